@@ -1,0 +1,47 @@
+# Thin wrappers over the CMake presets; see README.md.
+PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+PREFIX ?= /usr/local
+WAGORA ?= $(CURDIR)/data
+
+.PHONY: all deps build run test test-asan bench install clean
+
+all: build
+
+# Installs the Debian packages the build needs when one of them is missing.
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  if [ "$$(id -u)" = 0 ]; then apt-get update -qq && apt-get install -y -qq $$missing; \
+	  else sudo apt-get update -qq && sudo apt-get install -y -qq $$missing; fi; \
+	fi
+
+build: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug
+
+run: build
+	@mkdir -p "$(WAGORA)"
+	@[ -e "$(WAGORA)/read.me" ] || cp docs/read.me "$(WAGORA)/read.me" 2>/dev/null || true
+	WAGORA="$(WAGORA)" ./build/debug/shell/wagora
+
+test: build
+	ctest --preset debug
+
+test-asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan
+
+bench: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	bash bench/run_all.sh build/release
+
+install: deps
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build --preset release
+	cmake --install build/release
+
+clean:
+	rm -rf build

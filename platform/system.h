@@ -1,0 +1,29 @@
+// Environment, files by name, the command interpreter, and ending the program.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The variable's value, or nullopt when it is not set.
+std::optional<std::string> getEnv(const char* name);
+
+// Creates a new file with a unique name in dir (mode 0666, umask applies) and returns its
+// path, or an empty string; fd receives the open descriptor.
+std::string createTempFile(const std::string& dir, int& fd);
+bool renameFile(const std::string& from, const std::string& to);
+bool deleteFile(const std::string& path);
+
+// Runs COMSPEC, else SHELL, else /bin/sh interactively with fork/exec and waits for it.
+// Returns its exit status, or -1 when it could not be started.
+int runCommandInterpreter();
+
+// Ends the program with status after the registered terminal restorer has run.
+// Tests install an interceptor, which then runs instead (it normally throws).
+[[noreturn]] void exitProgram(int status);
+void setTerminalRestorer(std::function<void()> restore);
+void setExitInterceptor(std::function<void(int status)> intercept);
+
+}  // namespace platform
