@@ -23,7 +23,7 @@ build: deps
 run: build
 	@mkdir -p "$(WAGORA)"
 	@[ -e "$(WAGORA)/read.me" ] || cp docs/read.me "$(WAGORA)/read.me" 2>/dev/null || true
-	WAGORA="$(WAGORA)" ./build/debug/shell/wagora
+	WAGORA="$(WAGORA)" ./build/debug/wagora
 
 test: build
 	ctest --preset debug
