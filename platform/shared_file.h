@@ -48,6 +48,9 @@ public:
     void unlock(uint32_t offset, uint32_t length);
     void unlockAll();
     bool holds(uint32_t offset, uint32_t length) const;
+    // True once a lock attempt reported the lock lost (EIO, ENOLCK): from then on every write
+    // through this handle fails, since another station may own the records. Cleared by close.
+    bool lockLost() const { return lockLost_; }
 
 private:
     struct Hold {
@@ -58,10 +61,19 @@ private:
     int fd_ = -1;
     std::string path_;
     std::vector<Hold> holds_;
+    bool lockLost_ = false;
+
+    LockResult waitForLock(uint32_t offset, uint32_t length, int timeoutMs, bool announce);
+    void release(const Hold& hold);
 };
 
 // Called with true once a lock wait passes one second, and with false when that wait ends;
 // the user interface shows "Waiting for another station..." meanwhile. Empty by default.
 void setWaitingHook(std::function<void(bool waiting)> hook);
+
+// True when a lock taken through one open of path is seen as busy through a second open of it;
+// false where the file system ignores locks (NFS with nolock, SMB with nobrl) or path cannot
+// be opened. Leaves the file's contents untouched.
+bool locksWork(const std::string& path);
 
 }  // namespace platform

@@ -1,0 +1,322 @@
+// Why open-file-description locks.
+//
+// The stations serialise their changes with byte-range locks of the shared data files, the way
+// DOS handles locked ranges of a file opened deny-none. Classic POSIX record locks (F_SETLK) do
+// not behave like that. They belong to the process, not to the open file: two handles of one
+// process never conflict, and closing *any* descriptor of the file - one opened for a moment to
+// read a header, one inherited by a child - silently drops every lock the process holds on it.
+// A lock that vanishes without a word is the worst kind of bug in a shared file; it shows up
+// only as corrupt records much later.
+//
+// Open-file-description locks (F_OFD_SETLK) belong to the description one open() created.
+// They end only when that description is closed or the range is unlocked, and two opens of one
+// file conflict even inside one process, exactly as two stations do. They also work on local
+// disks and on NFSv4.
+//
+// We never block in the kernel (F_OFD_SETLKW): the user interface must keep its clock running
+// and say that it waits, so a wait is a series of attempts with a growing pause. OFD locks do
+// not nest either: locking a held range again just re-asserts it and one unlock ends it. So each
+// handle counts its holds, and an unlock gives back only the bytes no other hold still covers.
+#include "platform/shared_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+std::function<void(bool)>& waitingHook() {
+    static std::function<void(bool)> hook;
+    return hook;
+}
+
+void callWaitingHook(bool waiting) {
+    auto hook = waitingHook();  // a copy: the hook may replace itself
+    if (hook) hook(waiting);
+}
+
+// One wait for a busy range: pauses along the backoff and, when asked to, tells the waiting
+// hook once the wait passes a second and again when it ends.
+class Wait {
+public:
+    explicit Wait(bool announce) : announce_(announce), start_(Steady::now()) {}
+    ~Wait() {
+        if (announced_) callWaitingHook(false);
+    }
+    Wait(const Wait&) = delete;
+    Wait& operator=(const Wait&) = delete;
+
+    // Sleeps the next backoff step, never past deadline.
+    void pause(std::optional<Steady::time_point> deadline = std::nullopt) {
+        static constexpr int kStepsMs[] = {1, 2, 5, 10, 20, 50};
+        constexpr int kLast = static_cast<int>(std::size(kStepsMs)) - 1;
+        Steady::duration step = std::chrono::milliseconds(kStepsMs[std::min(step_, kLast)]);
+        ++step_;
+        if (deadline) step = std::min(step, *deadline - Steady::now());
+        if (step > Steady::duration::zero()) std::this_thread::sleep_for(step);
+        if (announce_ && !announced_ && Steady::now() - start_ >= std::chrono::seconds(1)) {
+            announced_ = true;
+            callWaitingHook(true);
+        }
+    }
+
+private:
+    bool announce_;
+    bool announced_ = false;
+    int step_ = 0;
+    Steady::time_point start_;
+};
+
+// F_OFD_SETLK of [start, start + length): 0 on success, else the errno.
+int setLock(int fd, short type, off_t start, off_t length) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;  // never 0, which would mean "to the end of the file and beyond"
+    fl.l_pid = 0;       // required for OFD locks
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+        if (errno != EINTR) return errno;
+    }
+}
+
+}  // namespace
+
+void setWaitingHook(std::function<void(bool waiting)> hook) { waitingHook() = std::move(hook); }
+
+SharedFile::~SharedFile() { close(); }
+
+SharedFile::SharedFile(SharedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      path_(std::exchange(other.path_, {})),
+      holds_(std::exchange(other.holds_, {})),
+      lockLost_(std::exchange(other.lockLost_, false)) {}
+
+SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::exchange(other.path_, {});
+        holds_ = std::exchange(other.holds_, {});
+        lockLost_ = std::exchange(other.lockLost_, false);
+    }
+    return *this;
+}
+
+bool SharedFile::open(const std::string& path, bool create, bool append) {
+    close();
+    int flags = O_RDWR | O_CLOEXEC;
+    if (create) flags |= O_CREAT;
+    if (append) flags |= O_APPEND;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return false;
+    fd_ = fd;
+    path_ = path;
+    return true;
+}
+
+void SharedFile::close() {
+    if (fd_ < 0) return;
+    // Closing alone would end the locks, but only if no forked child still shares the description.
+    unlockAll();
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+    lockLost_ = false;
+}
+
+long SharedFile::readAt(uint32_t offset, void* buffer, size_t count) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    auto* bytes = static_cast<char*>(buffer);
+    size_t done = 0;
+    std::optional<Wait> wait;
+    while (done < count) {
+        ssize_t n = ::pread(fd_, bytes + done, count - done, static_cast<off_t>(offset) + done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n == 0) {
+            break;  // end of file
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == EACCES) {
+            // An SMB share refuses reads of a range another client has locked.
+            if (!wait) wait.emplace(true);
+            wait->pause();
+        } else {
+            return done > 0 ? static_cast<long>(done) : -1;
+        }
+    }
+    return static_cast<long>(done);
+}
+
+long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
+    if (fd_ < 0 || lockLost_) {
+        errno = fd_ < 0 ? EBADF : ENOLCK;
+        return -1;
+    }
+    auto* bytes = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset) + done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n == 0) {
+            break;
+        } else {
+            return done > 0 ? static_cast<long>(done) : -1;
+        }
+    }
+    return static_cast<long>(done);
+}
+
+long SharedFile::append(const void* buffer, size_t count) {
+    if (fd_ < 0 || lockLost_) {
+        errno = fd_ < 0 ? EBADF : ENOLCK;
+        return -1;
+    }
+    // One write, so that a record appended by another station never lands inside ours.
+    // Opened with append, the kernel places it at the end atomically; otherwise seek there first.
+    if (::lseek(fd_, 0, SEEK_END) < 0) return -1;
+    ssize_t n;
+    do {
+        n = ::write(fd_, buffer, count);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
+long SharedFile::size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+bool SharedFile::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+
+LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
+    if (fd_ < 0 || length == 0) return LockResult::lost;
+    for (Hold& hold : holds_) {
+        if (hold.offset == offset && hold.length == length) {
+            ++hold.count;
+            return LockResult::granted;
+        }
+    }
+    int error = setLock(fd_, F_WRLCK, offset, length);
+    if (error == 0) {
+        holds_.push_back({offset, length, 1});
+        return LockResult::granted;
+    }
+    if (error == EAGAIN || error == EACCES) return LockResult::busy;
+    lockLost_ = true;  // EIO, ENOLCK: a network file system lost its lease
+    return LockResult::lost;
+}
+
+LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeoutMs,
+                                   bool announce) {
+    LockResult result = tryLock(offset, length);
+    if (result != LockResult::busy) return result;
+    std::optional<Steady::time_point> deadline;
+    if (timeoutMs >= 0) deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+    Wait wait(announce);
+    for (;;) {
+        if (deadline && Steady::now() >= *deadline) return LockResult::busy;
+        wait.pause(deadline);
+        result = tryLock(offset, length);
+        if (result != LockResult::busy) return result;
+    }
+}
+
+LockResult SharedFile::lock(uint32_t offset, uint32_t length) {
+    return waitForLock(offset, length, -1, true);
+}
+
+LockResult SharedFile::lockFor(uint32_t offset, uint32_t length, int timeoutMs) {
+    return waitForLock(offset, length, std::max(timeoutMs, 0), false);
+}
+
+void SharedFile::release(const Hold& hold) {
+    // Give back the bytes of hold that no other hold of this handle covers.
+    off_t start = hold.offset;
+    const off_t end = static_cast<off_t>(hold.offset) + hold.length;
+    while (start < end) {
+        // The other hold covering start that reaches furthest, if any.
+        off_t coveredTo = start;
+        for (const Hold& other : holds_) {
+            off_t otherEnd = static_cast<off_t>(other.offset) + other.length;
+            if (other.offset <= start && otherEnd > coveredTo) coveredTo = otherEnd;
+        }
+        if (coveredTo > start) {
+            start = coveredTo;
+            continue;
+        }
+        // Free up to the next hold that begins inside the range.
+        off_t freeTo = end;
+        for (const Hold& other : holds_) {
+            if (other.offset > start && other.offset < freeTo) freeTo = other.offset;
+        }
+        setLock(fd_, F_UNLCK, start, freeTo - start);
+        start = freeTo;
+    }
+}
+
+void SharedFile::unlock(uint32_t offset, uint32_t length) {
+    auto it = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& hold) {
+        return hold.offset == offset && hold.length == length;
+    });
+    if (it == holds_.end() || --it->count > 0) return;
+    Hold hold = *it;
+    holds_.erase(it);
+    if (fd_ >= 0) release(hold);
+}
+
+void SharedFile::unlockAll() {
+    if (fd_ >= 0) {
+        for (const Hold& hold : holds_) setLock(fd_, F_UNLCK, hold.offset, hold.length);
+    }
+    holds_.clear();
+}
+
+bool SharedFile::holds(uint32_t offset, uint32_t length) const {
+    return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
+        return hold.offset == offset && hold.length == length;
+    });
+}
+
+bool locksWork(const std::string& path) {
+    SharedFile first;
+    SharedFile second;
+    if (!first.open(path, false) || !second.open(path, false)) return false;
+    // A range past every record, so that stations at work are not disturbed.
+    constexpr uint32_t kProbeOffset = 0xFFFFFFF0u;
+    constexpr uint32_t kProbeLength = 16;
+    switch (first.tryLock(kProbeOffset, kProbeLength)) {
+        case LockResult::busy:
+            return true;  // another station's probe: its lock is plainly seen
+        case LockResult::lost:
+            return false;
+        case LockResult::granted:
+            break;
+    }
+    return second.tryLock(kProbeOffset, kProbeLength) == LockResult::busy;
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+std::function<void()>& terminalRestorer() {
+    static std::function<void()> restore;
+    return restore;
+}
+
+std::function<void(int)>& exitInterceptor() {
+    static std::function<void(int)> intercept;
+    return intercept;
+}
+
+std::string nonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Puts the signals the program may have changed back to their defaults in a child before exec:
+// ignored signals would stay ignored in the interpreter.
+void resetSignalsForChild() {
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH}) {
+        ::signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace
+
+std::optional<std::string> getEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+std::string createTempFile(const std::string& dir, int& fd) {
+    fd = -1;
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string prefix = dir.empty() ? "./" : dir;
+    if (prefix.back() != '/') prefix += '/';
+    // Not mkstemp: its files are private to their owner, and other stations must read ours.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string path = prefix + "wg";
+        for (int i = 0; i < 6; ++i) path += kChars[random() % (sizeof kChars - 1)];
+        path += ".tmp";
+        int opened;
+        do {
+            opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (opened < 0 && errno == EINTR);
+        if (opened >= 0) {
+            fd = opened;
+            return path;
+        }
+        if (errno != EEXIST) break;
+    }
+    return "";
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+int runCommandInterpreter() {
+    std::string program = nonEmptyEnv("COMSPEC");
+    if (program.empty()) program = nonEmptyEnv("SHELL");
+    if (program.empty()) program = "/bin/sh";
+
+    // The child reports a failed exec through this pipe; a successful exec closes it unseen.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+
+    // Like system(): the interpreter owns the keyboard's interrupt keys while it runs.
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        resetSignalsForChild();
+        char* argv[] = {program.data(), nullptr};
+        ::execvp(argv[0], argv);
+        int error = errno;
+        ssize_t ignored = ::write(report[1], &error, sizeof error);
+        (void)ignored;
+        ::_exit(127);
+    }
+    ::close(report[1]);
+
+    int status = -1;
+    if (pid > 0) {
+        int error = 0;
+        ssize_t n;
+        do {
+            n = ::read(report[0], &error, sizeof error);
+        } while (n < 0 && errno == EINTR);
+        int waitStatus = 0;
+        pid_t waited;
+        do {
+            waited = ::waitpid(pid, &waitStatus, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (n == static_cast<ssize_t>(sizeof error) || waited != pid) {
+            status = -1;  // never started
+        } else if (WIFEXITED(waitStatus)) {
+            status = WEXITSTATUS(waitStatus);
+        } else if (WIFSIGNALED(waitStatus)) {
+            status = 128 + WTERMSIG(waitStatus);
+        }
+    }
+    ::close(report[0]);
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    return status;
+}
+
+void exitProgram(int status) {
+    if (auto intercept = exitInterceptor()) intercept(status);
+    // Taken out first, so that a restorer that itself ends the program does not run twice.
+    if (auto restore = std::exchange(terminalRestorer(), nullptr)) restore();
+    std::fflush(nullptr);
+    std::exit(status);
+}
+
+void setTerminalRestorer(std::function<void()> restore) { terminalRestorer() = std::move(restore); }
+
+void setExitInterceptor(std::function<void(int status)> intercept) {
+    exitInterceptor() = std::move(intercept);
+}
+
+}  // namespace platform
