@@ -1,0 +1,3 @@
+#include "accounts/current_player.h"
+
+CurrentPlayerState CurrentPlayer{};

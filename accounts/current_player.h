@@ -1,0 +1,17 @@
+// The logged-in player of this station.
+#pragma once
+
+#include <cstdint>
+
+#include "accounts/player_record.h"
+
+struct CurrentPlayerState {
+    int16_t id;
+    char name[26];         // as typed at login, then the stored name of the account found
+    PlayerRecord record;   // the record as last read or written by this station
+    uint16_t privileges;   // in force until the next login; 0xFFFF for account 0
+    float freeFunds;
+    float staked;
+};
+
+extern CurrentPlayerState CurrentPlayer;

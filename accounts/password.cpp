@@ -1,0 +1,3 @@
+#include "accounts/password.h"
+
+void changePassword() {}

@@ -1,0 +1,4 @@
+#include "accounts/player_admin.h"
+
+void showPlayerData() {}
+void editPlayers() {}
