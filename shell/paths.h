@@ -1,0 +1,15 @@
+// The data directory and the full paths of the files in it; built once at start-up.
+#pragma once
+
+#include <string>
+
+extern std::string dataDirectory;
+extern std::string setupPath;
+extern std::string namesPath;
+extern std::string categoriesPath;
+extern std::string betsPath;
+extern std::string noticePath;
+extern std::string readMePath;
+
+// Reads WAGORA and sets dataDirectory and the six paths from it.
+void buildPaths();

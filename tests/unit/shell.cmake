@@ -1,0 +1,3 @@
+wagora_test(shell_unit_test unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/scramble_test.cpp
+  LIBS wagora_app)
