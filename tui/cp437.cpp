@@ -72,6 +72,8 @@ constexpr Utf8Table kUtf8 = makeUtf8Table();
 
 }  // namespace
 
+char32_t cp437ToUnicode(uint8_t byte) { return kCodePoints[byte]; }
+
 const char* cp437ToUtf8(uint8_t byte) {
     // Byte 0 is shown as a blank; an empty string would draw nothing.
     return byte == 0 ? " " : kUtf8.text[byte].data();
