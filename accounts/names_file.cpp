@@ -1,0 +1,85 @@
+#include "accounts/names_file.h"
+
+#include <cstring>
+
+#include "shell/paths.h"
+#include "shell/scramble.h"
+
+int16_t playerCount = 0;
+
+namespace {
+
+platform::SharedFile file;
+
+constexpr uint32_t kHeaderLength = 2;
+
+}  // namespace
+
+platform::SharedFile& namesFile() { return file; }
+
+bool namesFileOpen() { return file.isOpen(); }
+
+void closeNamesFile() {
+    file.close();
+    playerCount = 0;
+}
+
+bool openNamesFile() {
+    if (file.isOpen()) return true;
+    if (file.open(namesPath, false)) return true;
+    if (!file.open(namesPath, true)) return false;
+    // Another station may have created it a moment ago; only an empty file gets its count.
+    if (file.lock(0, kHeaderLength) != platform::LockResult::granted) return true;
+    if (file.size() == 0) {
+        playerCount = 0;
+        const uint8_t zero[kHeaderLength] = {0, 0};
+        file.writeAt(0, zero, kHeaderLength);
+    }
+    file.unlock(0, kHeaderLength);
+    return true;
+}
+
+int16_t readPlayerCount() {
+    uint8_t bytes[kHeaderLength] = {0, 0};
+    if (file.readAt(0, bytes, kHeaderLength) != static_cast<long>(kHeaderLength)) {
+        bytes[0] = bytes[1] = 0;
+    }
+    playerCount = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
+    return playerCount;
+}
+
+bool writePlayerCount() {
+    if (file.lock(0, kHeaderLength) != platform::LockResult::granted) return false;
+    const uint16_t count = static_cast<uint16_t>(playerCount);
+    const uint8_t bytes[kHeaderLength] = {static_cast<uint8_t>(count),
+                                          static_cast<uint8_t>(count >> 8)};
+    bool written = file.writeAt(0, bytes, kHeaderLength) == static_cast<long>(kHeaderLength);
+    file.unlock(0, kHeaderLength);
+    return written;
+}
+
+bool readPlayerRecord(int n, PlayerRecord& record) {
+    uint8_t bytes[kPlayerRecordSize];
+    if (file.readAt(playerRecordOffset(n), bytes, kPlayerRecordSize) !=
+        static_cast<long>(kPlayerRecordSize)) {
+        record = PlayerRecord{};
+        return false;
+    }
+    unscrambleRecord(bytes, kPlayerRecordSize);
+    record = decodePlayerRecord(bytes);
+    return true;
+}
+
+bool writePlayerRecord(int n, const PlayerRecord& record) {
+    uint8_t bytes[kPlayerRecordSize];
+    encodePlayerRecord(record, bytes);
+    scrambleRecord(bytes, kPlayerRecordSize);
+    return file.writeAt(playerRecordOffset(n), bytes, kPlayerRecordSize) ==
+           static_cast<long>(kPlayerRecordSize);
+}
+
+bool lockPlayerRecord(int n) {
+    return file.lock(playerRecordOffset(n), kPlayerRecordSize) == platform::LockResult::granted;
+}
+
+void unlockPlayerRecord(int n) { file.unlock(playerRecordOffset(n), kPlayerRecordSize); }
