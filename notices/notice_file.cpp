@@ -1,0 +1,56 @@
+#include "notices/notice_file.h"
+
+#include <sys/stat.h>
+
+namespace notices {
+
+namespace {
+
+bool stillAtPath(const platform::SharedFile& file, const std::string& path) {
+    struct stat opened {}, named {};
+    if (::fstat(file.fd(), &opened) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path,
+                           NoticeAccess access, bool* replaced) {
+    if (replaced) *replaced = false;
+    const bool append = access == NoticeAccess::append;
+    for (;;) {
+        if (!file.isOpen() && !file.open(path, append, append)) return MutexResult::cannotOpen;
+        if (file.lock(noticeMutexOffset, noticeMutexLength) != platform::LockResult::granted) {
+            return MutexResult::lockLost;
+        }
+        if (stillAtPath(file, path)) return MutexResult::locked;
+        file.close();
+        if (replaced) *replaced = true;
+    }
+}
+
+void unlockNoticeFile(platform::SharedFile& file) {
+    file.unlock(noticeMutexOffset, noticeMutexLength);
+}
+
+bool appendRecord(const std::string& path, const NoticeRecord& record) {
+    platform::SharedFile file;
+    if (lockNoticeFile(file, path, NoticeAccess::append) != MutexResult::locked) return false;
+    NoticeBytes bytes = encodeNotice(record);
+    bool written = file.append(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    unlockNoticeFile(file);
+    return written;
+}
+
+bool appendNotice(const std::string& path, float amount, int16_t playerId, char noticeKind) {
+    char text[14];
+    formatAmount(amount, text);
+    return appendRecord(path, makeNotice(text, playerId, noticeKind));
+}
+
+bool appendDateNotice(const std::string& path, const bets::DateStamp& stamp, int16_t playerId,
+                      char noticeKind) {
+    return appendRecord(path, makeNotice(stamp.text, playerId, noticeKind));
+}
+
+}  // namespace notices
