@@ -1,0 +1,114 @@
+#include "alarm/alarm_run.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "alarm/compaction.h"
+#include "alarm/notice_display.h"
+#include "notices/notice_file.h"
+
+namespace alarm_tool {
+
+namespace {
+
+using notices::NoticeBytes;
+using notices::noticeDiskSize;
+using notices::NoticeRecord;
+
+constexpr size_t kBlockRecords = 65536;
+
+enum class Step { next, restart, stop };
+
+class NoticeShower {
+public:
+    NoticeShower(const Options& options, const std::string& path, Console& console)
+        : options_(options), path_(path), console_(console), now_(bets::nowStamp()) {}
+
+    void run() {
+        if (!file_.open(path_, false)) return;  // no notice was ever written
+        Step step;
+        do {
+            step = pass();
+        } while (step == Step::restart);
+    }
+
+private:
+    // One reading of the file as it stands, without the mutex: every candidate is checked again
+    // under it before it is shown.
+    Step pass() {
+        long size = file_.size();
+        std::vector<uint8_t> block(kBlockRecords * noticeDiskSize);
+        for (uint32_t offset = 0; offset + noticeDiskSize <= static_cast<uint64_t>(size);) {
+            size_t wanted = std::min<uint64_t>(block.size(), size - offset);
+            long got = file_.readAt(offset, block.data(), wanted);
+            size_t whole = got < 0 ? 0 : static_cast<size_t>(got) / noticeDiskSize * noticeDiskSize;
+            if (whole == 0) break;
+            for (size_t at = 0; at < whole; at += noticeDiskSize) {
+                NoticeRecord record = notices::decodeNotice(&block[at]);
+                if (record.playerId != options_.id || !isDue(record, now_)) continue;
+                Step step = show(offset + at, &block[at], record);
+                if (step != Step::next) return step;
+            }
+            offset += whole;
+        }
+        return Step::next;
+    }
+
+    Step show(uint32_t offset, const uint8_t* seen, const NoticeRecord& record) {
+        bool replaced = false;
+        switch (notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite,
+                                        &replaced)) {
+            case notices::MutexResult::locked:
+                break;
+            case notices::MutexResult::cannotOpen:
+                return Step::stop;
+            case notices::MutexResult::lockLost:
+                std::fputs("The data files cannot be locked.\n", console_.err);
+                return Step::stop;
+        }
+        // A compaction replaced the file: every notice shown so far was done and is gone, so
+        // the new file is read from its start.
+        if (replaced) {
+            notices::unlockNoticeFile(file_);
+            return Step::restart;
+        }
+        NoticeBytes current;
+        bool unchanged = file_.readAt(offset, current.data(), current.size()) ==
+                             static_cast<long>(current.size()) &&
+                         std::memcmp(current.data(), seen, current.size()) == 0;
+        if (!unchanged) {  // another run showed it meanwhile
+            notices::unlockNoticeFile(file_);
+            return Step::next;
+        }
+        if (!printNotice(console_.out, record)) {
+            notices::unlockNoticeFile(file_);
+            std::fputs("wg_alarm: the notices cannot be written; none more is marked done.\n",
+                       console_.err);
+            return Step::stop;
+        }
+        file_.writeAt(offset + notices::noticeKindOffset, &notices::nkDone, 1);
+        notices::unlockNoticeFile(file_);
+        std::vector<platform::ToneStep> tune = tuneFor(record.noticeKind);
+        console_.tone.playTune(tune);
+        if (options_.wait) std::fgetc(console_.in);
+        return Step::next;
+    }
+
+    const Options& options_;
+    const std::string& path_;
+    Console& console_;
+    const bets::DateStamp now_;
+    platform::SharedFile file_;
+};
+
+}  // namespace
+
+int runAlarm(const Options& options, const std::string& dataDirectory, Console& console) {
+    const std::string path = dataDirectory + notices::noticeFileName;
+    NoticeShower(options, path, console).run();
+    if (options.id == 0) compactNoticeFile(path, dataDirectory, console.err);
+    return 0;
+}
+
+}  // namespace alarm_tool

@@ -1,0 +1,109 @@
+#include "alarm/compaction.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "alarm/notice_display.h"
+#include "notices/notice_file.h"
+#include "platform/system.h"
+
+namespace alarm_tool {
+
+namespace {
+
+using notices::noticeDiskSize;
+
+// Records per read: large blocks keep a compaction close to the speed of a copy.
+constexpr size_t kBlockRecords = 65536;
+
+// Done notices go, and so do account 0's of a kind the tool does not know: this run handled them.
+bool keep(const uint8_t* bytes) {
+    notices::NoticeRecord record = notices::decodeNotice(bytes);
+    if (record.noticeKind == notices::nkDone) return false;
+    return record.playerId != 0 || isShownKind(record.noticeKind);
+}
+
+bool writeAll(int fd, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Copies the records to keep from file to fd; false with errno on failure.
+bool copyKept(platform::SharedFile& file, int fd) {
+    std::vector<uint8_t> in(kBlockRecords * noticeDiskSize);
+    std::vector<uint8_t> out(in.size());
+    uint32_t offset = 0;
+    for (;;) {
+        long got = file.readAt(offset, in.data(), in.size());
+        if (got < 0) return false;
+        size_t whole = static_cast<size_t>(got) / noticeDiskSize * noticeDiskSize;
+        size_t kept = 0;
+        for (size_t at = 0; at < whole; at += noticeDiskSize) {
+            if (!keep(&in[at])) continue;
+            std::memcpy(&out[kept], &in[at], noticeDiskSize);
+            kept += noticeDiskSize;
+        }
+        // A partial record can only be the file's last bytes; it stays as it is.
+        size_t tail = static_cast<size_t>(got) - whole;
+        std::memcpy(&out[kept], &in[whole], tail);
+        if (!writeAll(fd, out.data(), kept + tail)) return false;
+        if (static_cast<size_t>(got) < in.size()) return true;
+        offset += static_cast<uint32_t>(got);
+    }
+}
+
+// Fills the new file like the old one: same permissions, so that every station can still
+// use it; then makes its contents durable before it takes the old one's name.
+bool writeReplacement(platform::SharedFile& file, int fd) {
+    struct stat old {};
+    if (::fstat(file.fd(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) != 0) return false;
+    return copyKept(file, fd) && ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+void compactNoticeFile(const std::string& path, const std::string& dataDirectory,
+                       std::FILE* err) {
+    platform::SharedFile file;
+    switch (notices::lockNoticeFile(file, path, notices::NoticeAccess::readWrite)) {
+        case notices::MutexResult::locked:
+            break;
+        case notices::MutexResult::cannotOpen:
+            return;  // removed since the notices were shown: nothing to compact
+        case notices::MutexResult::lockLost:
+            std::fputs("The data files cannot be locked.\n", err);
+            return;
+    }
+    int fd = -1;
+    std::string temp = platform::createTempFile(dataDirectory, fd);
+    if (temp.empty()) {
+        std::fprintf(err, "wg_alarm: cannot create a temporary file in %s: %s; "
+                     "the notice file is left as it was.\n",
+                     dataDirectory.empty() ? "." : dataDirectory.c_str(), std::strerror(errno));
+        return;
+    }
+    bool written = writeReplacement(file, fd);
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && platform::renameFile(temp, path)) return;  // the mutex ends with file
+    if (written) error = errno;
+    platform::deleteFile(temp);
+    std::fprintf(err, "wg_alarm: cannot write the compacted notice file %s: %s; "
+                 "the notice file is left as it was.\n",
+                 temp.c_str(), std::strerror(error));
+}
+
+}  // namespace alarm_tool
