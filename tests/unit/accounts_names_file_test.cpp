@@ -1,0 +1,155 @@
+// The names file on disk: creation, account opening with the setup template, the limit of
+// 256 accounts, short records, locked updates, and the player lines built from the records.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "accounts/account_opening.h"
+#include "accounts/names_file.h"
+#include "accounts/player_lines.h"
+#include "shell/scramble.h"
+#include "tests/unit/accounts_data_dir.h"
+
+namespace {
+
+class NamesFileTest : public AccountsDataDir {};
+
+TEST_F(NamesFileTest, AFreshDirectoryGetsAFileHoldingOnlyTheCount) {
+    ASSERT_TRUE(openNamesFile());
+    EXPECT_EQ(fileBytes(namesPath), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(readPlayerCount(), 0);
+}
+
+TEST_F(NamesFileTest, AFileThatCannotBeCreatedIsReported) {
+    namesPath = dir + "/missing/wg_names.dat";
+    EXPECT_FALSE(openNamesFile());
+}
+
+TEST_F(NamesFileTest, FirstAccountTakesTheTemplateAndClearsItsManagerBits) {
+    ASSERT_TRUE(openNamesFile());
+    int16_t id = -1;
+    PlayerRecord record;
+    ASSERT_EQ(openAccount("Ann Smith", "secret", id, record), OpenAccountResult::opened);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(record.privileges, 0xFFFF);
+    EXPECT_FLOAT_EQ(record.freeFunds, 100.0f);
+
+    // The count, then the scrambled record at offset 2.
+    std::vector<uint8_t> bytes = fileBytes(namesPath);
+    ASSERT_EQ(bytes.size(), 52u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 0);
+    uint8_t expected[kPlayerRecordSize];
+    encodePlayerRecord(record, expected);
+    scrambleRecord(expected, kPlayerRecordSize);
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 2, expected, kPlayerRecordSize));
+    EXPECT_STREQ(record.name, "Ann Smith");
+    EXPECT_EQ(record.passwordLength, 6);
+    EXPECT_EQ(record.staked, 0.0f);
+
+    loadSetup();
+    EXPECT_EQ(setupRecord.newAccountPrivileges, 0xFFE7);
+
+    ASSERT_EQ(openAccount("Bob", "pw", id, record), OpenAccountResult::opened);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(record.privileges, 0xFFE7);
+    PlayerRecord back;
+    ASSERT_TRUE(readPlayerRecord(1, back));
+    EXPECT_EQ(0, std::memcmp(&back, &record, sizeof record));
+    EXPECT_EQ(readPlayerCount(), 2);
+}
+
+TEST_F(NamesFileTest, The257thAccountIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(openNamesFile());
+    int16_t id = -1;
+    PlayerRecord record;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        ASSERT_EQ(openAccount(("P" + std::to_string(i)).c_str(), "", id, record),
+                  OpenAccountResult::opened);
+    }
+    EXPECT_EQ(id, 255);
+    const std::vector<uint8_t> names = fileBytes(namesPath);
+    const std::vector<uint8_t> setup = fileBytes(setupPath);
+    EXPECT_EQ(names.size(), playerRecordOffset(256));
+    EXPECT_EQ(openAccount("Late", "", id, record), OpenAccountResult::full);
+    EXPECT_EQ(fileBytes(namesPath), names);
+    EXPECT_EQ(fileBytes(setupPath), setup);
+}
+
+TEST_F(NamesFileTest, AShortRecordReadsAsAnEmptyName) {
+    ASSERT_TRUE(openNamesFile());
+    int16_t id;
+    PlayerRecord record;
+    ASSERT_EQ(openAccount("Ann", "", id, record), OpenAccountResult::opened);
+    ASSERT_EQ(::truncate(namesPath.c_str(), 2 + 30), 0);
+    EXPECT_FALSE(readPlayerRecord(0, record));
+    EXPECT_EQ(record.name[0], '\0');
+}
+
+TEST_F(NamesFileTest, TheLastSlotSitsAtOffset12752) {
+    ASSERT_TRUE(openNamesFile());
+    PlayerRecord record{};
+    std::strcpy(record.name, "Last");
+    ASSERT_TRUE(writePlayerRecord(255, record));
+    EXPECT_EQ(fileBytes(namesPath).size(), 12752u + kPlayerRecordSize);
+    PlayerRecord back;
+    ASSERT_TRUE(readPlayerRecord(255, back));
+    EXPECT_STREQ(back.name, "Last");
+}
+
+TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
+    ASSERT_TRUE(openNamesFile());
+    int16_t id;
+    PlayerRecord mine;
+    ASSERT_EQ(openAccount("Ann", "old", id, mine), OpenAccountResult::opened);
+
+    // Another station's handle books money after this one read the record.
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(namesPath, false));
+    PlayerRecord booked = mine;
+    booked.freeFunds = 40.0f;
+    booked.staked = 60.0f;
+    uint8_t bytes[kPlayerRecordSize];
+    encodePlayerRecord(booked, bytes);
+    scrambleRecord(bytes, kPlayerRecordSize);
+    ASSERT_EQ(other.writeAt(playerRecordOffset(id), bytes, kPlayerRecordSize), 50);
+
+    PlayerRecord written;
+    ASSERT_TRUE(updatePlayerRecord(id, written, [](PlayerRecord& r) {
+        std::memcpy(r.password, "new\0\0\0\0\0\0\0\0\0", kPasswordSize);
+        r.passwordLength = 3;
+    }));
+    PlayerRecord back;
+    ASSERT_TRUE(readPlayerRecord(id, back));
+    EXPECT_FLOAT_EQ(back.freeFunds, 40.0f);
+    EXPECT_FLOAT_EQ(back.staked, 60.0f);
+    EXPECT_EQ(back.passwordLength, 3);
+    EXPECT_EQ(0, std::memcmp(&back, &written, sizeof back));
+    // The record's lock is released again: the other station can take it.
+    EXPECT_EQ(other.tryLock(playerRecordOffset(id), kPlayerRecordSize),
+              platform::LockResult::granted);
+}
+
+TEST_F(NamesFileTest, PlayerLinesSortByteWiseAndSkipEmptyNames) {
+    const char* names[] = {"apple", "Zed", "", "Mia"};
+    for (int id = 0; id < 4; ++id) {
+        PlayerRecord r{};
+        std::strcpy(r.name, names[id]);
+        addPlayerLine(id, r);
+    }
+    ASSERT_EQ(playerList->count(), 3);
+    EXPECT_EQ(std::string(playerList->at(0)).substr(0, 3), "Mia");
+    EXPECT_EQ(std::string(playerList->at(1)).substr(0, 3), "Zed");
+    EXPECT_EQ(std::string(playerList->at(2)).substr(0, 5), "apple");
+    EXPECT_EQ(playerLines[1], playerList->at(1));
+    EXPECT_EQ(playerLines[2], nullptr);
+    EXPECT_EQ(playerIdOfLine(playerList->at(2)), 0);
+
+    clearPlayerLines();
+    EXPECT_EQ(playerList->count(), 0);
+    EXPECT_EQ(playerLines[0], nullptr);
+}
+
+}  // namespace
