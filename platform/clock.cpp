@@ -35,8 +35,12 @@ const Clock* current = &systemClock;
 
 }  // namespace
 
-const Clock& clock() { return *current; }
+const Clock& clock() {
+    return *current;
+}
 
-void setClock(const Clock* clock) { current = clock ? clock : &systemClock; }
+void setClock(const Clock* clock) {
+    current = clock ? clock : &systemClock;
+}
 
 }  // namespace platform

@@ -94,14 +94,19 @@ int setLock(int fd, short type, off_t start, off_t length) {
 
 }  // namespace
 
-void setWaitingHook(std::function<void(bool waiting)> hook) { waitingHook() = std::move(hook); }
+void setWaitingHook(std::function<void(bool waiting)> hook) {
+    waitingHook() = std::move(hook);
+}
 
-SharedFile::~SharedFile() { close(); }
+SharedFile::~SharedFile() {
+    close();
+}
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::exchange(other.path_, {})),
       holds_(std::exchange(other.holds_, {})),
+      append_(std::exchange(other.append_, false)),
       lockLost_(std::exchange(other.lockLost_, false)) {}
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
@@ -110,6 +115,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::exchange(other.path_, {});
         holds_ = std::exchange(other.holds_, {});
+        append_ = std::exchange(other.append_, false);
         lockLost_ = std::exchange(other.lockLost_, false);
     }
     return *this;
@@ -127,6 +133,7 @@ bool SharedFile::open(const std::string& path, bool create, bool append) {
     if (fd < 0) return false;
     fd_ = fd;
     path_ = path;
+    append_ = append;
     return true;
 }
 
@@ -137,6 +144,7 @@ void SharedFile::close() {
     ::close(fd_);
     fd_ = -1;
     path_.clear();
+    append_ = false;
     lockLost_ = false;
 }
 
@@ -172,21 +180,34 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
         errno = fd_ < 0 ? EBADF : ENOLCK;
         return -1;
     }
+    // Linux's pwrite ignores the offset of a file opened with O_APPEND and appends instead, so
+    // the flag is dropped for this write. It belongs to this open only, not to other stations.
+    int flags = 0;
+    if (append_) {
+        flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_APPEND) != 0) return -1;
+    }
     auto* bytes = static_cast<const char*>(buffer);
     size_t done = 0;
+    long result = 0;
     while (done < count) {
         ssize_t n = ::pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset) + done);
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n == 0) {
-            break;
         } else {
-            return done > 0 ? static_cast<long>(done) : -1;
+            if (n < 0 && done == 0) result = -1;
+            break;
         }
     }
-    return static_cast<long>(done);
+    if (result == 0) result = static_cast<long>(done);
+    if (append_) {
+        int error = errno;
+        ::fcntl(fd_, F_SETFL, flags);
+        errno = error;
+    }
+    return result;
 }
 
 long SharedFile::append(const void* buffer, size_t count) {
@@ -210,7 +231,9 @@ long SharedFile::size() const {
     return static_cast<long>(st.st_size);
 }
 
-bool SharedFile::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool SharedFile::sync() {
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
 
 LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
     if (fd_ < 0 || length == 0) return LockResult::lost;
@@ -230,8 +253,7 @@ LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
     return LockResult::lost;
 }
 
-LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeoutMs,
-                                   bool announce) {
+LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeoutMs, bool announce) {
     LockResult result = tryLock(offset, length);
     if (result != LockResult::busy) return result;
     std::optional<Steady::time_point> deadline;

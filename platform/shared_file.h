@@ -61,6 +61,7 @@ private:
     int fd_ = -1;
     std::string path_;
     std::vector<Hold> holds_;
+    bool append_ = false;
     bool lockLost_ = false;
 
     LockResult waitForLock(uint32_t offset, uint32_t length, int timeoutMs, bool announce);

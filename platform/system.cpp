@@ -77,7 +77,9 @@ bool renameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool deleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool deleteFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 int runCommandInterpreter() {
     std::string program = nonEmptyEnv("COMSPEC");
@@ -89,7 +91,8 @@ int runCommandInterpreter() {
     if (::pipe2(report, O_CLOEXEC) != 0) return -1;
 
     // Like system(): the interpreter owns the keyboard's interrupt keys while it runs.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    struct sigaction ignore {
+    }, oldInt{}, oldQuit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &oldInt);
@@ -142,7 +145,9 @@ void exitProgram(int status) {
     std::exit(status);
 }
 
-void setTerminalRestorer(std::function<void()> restore) { terminalRestorer() = std::move(restore); }
+void setTerminalRestorer(std::function<void()> restore) {
+    terminalRestorer() = std::move(restore);
+}
 
 void setExitInterceptor(std::function<void(int status)> intercept) {
     exitInterceptor() = std::move(intercept);
