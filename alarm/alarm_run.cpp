@@ -57,8 +57,8 @@ private:
 
     Step show(uint32_t offset, const uint8_t* seen, const NoticeRecord& record) {
         bool replaced = false;
-        switch (notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite,
-                                        &replaced)) {
+        switch (
+            notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite, &replaced)) {
             case notices::MutexResult::locked:
                 break;
             case notices::MutexResult::cannotOpen:

@@ -72,8 +72,7 @@ bool writeReplacement(platform::SharedFile& file, int fd) {
 
 }  // namespace
 
-void compactNoticeFile(const std::string& path, const std::string& dataDirectory,
-                       std::FILE* err) {
+void compactNoticeFile(const std::string& path, const std::string& dataDirectory, std::FILE* err) {
     platform::SharedFile file;
     switch (notices::lockNoticeFile(file, path, notices::NoticeAccess::readWrite)) {
         case notices::MutexResult::locked:
@@ -87,7 +86,8 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     int fd = -1;
     std::string temp = platform::createTempFile(dataDirectory, fd);
     if (temp.empty()) {
-        std::fprintf(err, "wg_alarm: cannot create a temporary file in %s: %s; "
+        std::fprintf(err,
+                     "wg_alarm: cannot create a temporary file in %s: %s; "
                      "the notice file is left as it was.\n",
                      dataDirectory.empty() ? "." : dataDirectory.c_str(), std::strerror(errno));
         return;
@@ -101,7 +101,8 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     if (written && platform::renameFile(temp, path)) return;  // the mutex ends with file
     if (written) error = errno;
     platform::deleteFile(temp);
-    std::fprintf(err, "wg_alarm: cannot write the compacted notice file %s: %s; "
+    std::fprintf(err,
+                 "wg_alarm: cannot write the compacted notice file %s: %s; "
                  "the notice file is left as it was.\n",
                  temp.c_str(), std::strerror(error));
 }

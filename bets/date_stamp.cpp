@@ -14,7 +14,9 @@ DateStamp stampOf(const platform::LocalTime& time) {
     return stamp;
 }
 
-DateStamp nowStamp() { return stampOf(platform::clock().now()); }
+DateStamp nowStamp() {
+    return stampOf(platform::clock().now());
+}
 
 int compareStamps(const char* a, const char* b) {
     for (int i = 0; i < dateStampLength; ++i) {

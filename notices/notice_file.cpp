@@ -7,15 +7,16 @@ namespace notices {
 namespace {
 
 bool stillAtPath(const platform::SharedFile& file, const std::string& path) {
-    struct stat opened {}, named {};
+    struct stat opened {
+    }, named{};
     if (::fstat(file.fd(), &opened) != 0 || ::stat(path.c_str(), &named) != 0) return false;
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 }  // namespace
 
-MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path,
-                           NoticeAccess access, bool* replaced) {
+MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, NoticeAccess access,
+                           bool* replaced) {
     if (replaced) *replaced = false;
     const bool append = access == NoticeAccess::append;
     for (;;) {

@@ -22,8 +22,8 @@ enum class NoticeAccess { append, readWrite };
 // others wait for its mutex, so a handle whose file is no longer at path is reopened and the
 // lock taken again; replaced tells the caller that the handle now reads another file.
 // Opens the handle first when it is closed.
-MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path,
-                           NoticeAccess access, bool* replaced = nullptr);
+MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, NoticeAccess access,
+                           bool* replaced = nullptr);
 void unlockNoticeFile(platform::SharedFile& file);
 
 // Appends one record under the mutex; false when the file cannot be opened or locked.

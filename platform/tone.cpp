@@ -17,7 +17,9 @@ constexpr int kTimerHz = 1193181;
 constexpr int kLowestFrequency = 19;
 
 void sleepMs(int ms) {
-    struct timespec left {ms / 1000, (ms % 1000) * 1000000L};
+    struct timespec left {
+        ms / 1000, (ms % 1000) * 1000000L
+    };
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }
