@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "alarm/alarm_run.h"
+#include "alarm/compaction.h"
+#include "alarm/notice_display.h"
+#include "notices/notice_file.h"
+#include "tests/unit/scratch_dir.h"
+#include "tests/unit/wg_alarm_process.h"
+
+namespace {
+
+using alarm_tool::Options;
+using platform::ToneStep;
+using Tunes = std::vector<std::vector<ToneStep>>;
+
+// One record on disk, as wagora writes it.
+std::string notice(const char* text, int16_t id, char kind) {
+    char field[14] = {};
+    std::snprintf(field, sizeof field, "%s", text);
+    notices::NoticeBytes bytes = notices::encodeNotice(notices::makeNotice(field, id, kind));
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(AlarmArguments, OptionsOnlyInTheFirstArgumentThenTheId) {
+    struct Case {
+        std::vector<std::string> args;
+        bool usage;
+        bool wait;
+        bool silent;
+        int16_t id;
+    };
+    const Case cases[] = {
+        {{}, true, false, false, 0},
+        {{"-w"}, true, false, false, 0},
+        {{"-5"}, true, false, false, 0},  // a leading '-' makes it the option argument
+        {{"5"}, false, false, false, 5},
+        {{"-s", "5"}, false, false, true, 5},
+        {{"-w", "5"}, false, true, false, 5},
+        {{"-Sw", "5", "extra"}, false, true, true, 5},
+        {{"-xWy", "5"}, false, true, false, 5},
+        {{"5", "-s"}, false, false, false, 5},
+        {{"abc"}, false, false, false, 0},
+        {{"65536"}, false, false, false, 0},
+        {{"65541"}, false, false, false, 5},
+        {{"  -7"}, false, false, false, -7},
+        {{"+12x4"}, false, false, false, 12},
+        {{"32768"}, false, false, false, -32768},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += "[" + arg + "]";
+        std::optional<Options> options = alarm_tool::parseArguments(c.args);
+        ASSERT_EQ(!options, c.usage) << shown;
+        if (!options) continue;
+        EXPECT_EQ(options->wait, c.wait) << shown;
+        EXPECT_EQ(options->silent, c.silent) << shown;
+        EXPECT_EQ(options->id, c.id) << shown;
+    }
+}
+
+TEST(AlarmTunes, StepsOfEachKind) {
+    struct Case {
+        char kind;
+        size_t steps;
+        ToneStep first;
+        ToneStep last;
+    };
+    for (const Case& c : {Case{'W', 20, {1600, 10}, {80, 10}}, Case{'L', 20, {0, 10}, {380, 10}},
+                          Case{'X', 1, {440, 50}, {440, 50}}, Case{'R', 20, {0, 20}, {760, 20}},
+                          Case{'C', 20, {800, 20}, {40, 20}}}) {
+        std::vector<ToneStep> tune = alarm_tool::tuneFor(c.kind);
+        ASSERT_EQ(tune.size(), c.steps) << c.kind;
+        EXPECT_EQ(tune.front(), c.first) << c.kind;
+        EXPECT_EQ(tune.back(), c.last) << c.kind;
+        for (size_t i = 1; i < tune.size(); ++i) {
+            int change = tune[i].frequency - tune[i - 1].frequency;
+            EXPECT_EQ(std::abs(change), std::abs(c.last.frequency - c.first.frequency) / 19)
+                << c.kind << " step " << i;
+        }
+    }
+    // The 0 Hz opening steps of 'L' and 'R' leave the speaker as it is.
+    EXPECT_EQ(platform::speakerCounter(0), 0);
+    EXPECT_EQ(platform::speakerCounter(18), 0);
+    EXPECT_EQ(platform::speakerCounter(19), 62799);
+    EXPECT_EQ(platform::speakerCounter(1600), 745);
+}
+
+// Runs of the tool's logic over small notice files, at a set hour, with recorded tunes.
+class AlarmRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::setClock(&clock); }
+    void TearDown() override { platform::setClock(nullptr); }
+
+    void setHour(int hour) { clock.set({.year = 1994, .month = 6, .day = 5, .hour = hour}); }
+    void writeFile(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+    struct Result {
+        std::string out;
+        std::string err;
+        long inputRead;
+    };
+    Result run(int16_t id, bool wait = false, const std::string& input = "") {
+        Options options;
+        options.id = id;
+        options.wait = wait;
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        std::FILE* in = std::tmpfile();
+        std::fputs(input.c_str(), in);
+        std::rewind(in);
+        alarm_tool::Console console{out, err, in, tone};
+        EXPECT_EQ(alarm_tool::runAlarm(options, dir.path() + "/", console), 0);
+        long inputRead = std::ftell(in);
+        std::fclose(in);
+        return {readBack(out), readBack(err), inputRead};
+    }
+
+    ScratchDir dir;
+    std::string path = dir.file(notices::noticeFileName);
+    platform::FixedClock clock{{.year = 1994, .month = 6, .day = 5, .hour = 9}};
+    platform::RecordingTone tone;
+};
+
+TEST_F(AlarmRunTest, AWinIsShownOnceWithItsTuneAndMarkedDone) {
+    writeFile(notice(" 12.50", 5, 'W'));
+    EXPECT_EQ(run(5).out, "\nYou have won $         12.50!\n");
+    EXPECT_EQ(tone.tunes, Tunes{alarm_tool::tuneFor('W')});
+    EXPECT_EQ(contents(path), notice(" 12.50", 5, 'D'));
+    EXPECT_EQ(run(5).out, "");
+    EXPECT_EQ(tone.tunes.size(), 1u);
+}
+
+TEST_F(AlarmRunTest, EveryKindHasItsText) {
+    writeFile(notice(" 12.50", 13, 'W') + notice("  7.00", 13, 'L') + notice("-1e+09", 13, 'X') +
+              notice("1994/06/05-09", 13, 'C') + notice("1994/01/01-00", 13, 'R') +
+              notice("x", 13, 'Q') + notice(" 99.00", 13, 'D'));
+    EXPECT_EQ(run(13).out,
+              "\nYou have won $         12.50!\n"
+              "\nYou have lost $          7.00...\n"
+              "\nYour $        -1e+09 bet was canceled...\n"
+              "\nYou have been invited to a Wagora...\n"
+              "\nTime to referee a Wagora...\n");
+    EXPECT_EQ(tone.tunes.size(), 5u);
+    EXPECT_EQ(tone.tunes[2], alarm_tool::tuneFor('X'));
+}
+
+TEST_F(AlarmRunTest, ARefereeNoticeIsDueFromItsHour) {
+    const std::string file = notice("1994/06/05-11", 5, 'R');
+    writeFile(file);
+    EXPECT_EQ(run(5).out, "");
+    EXPECT_EQ(contents(path), file);
+    setHour(11);
+    EXPECT_EQ(run(5).out, "\nTime to referee a Wagora...\n");
+    EXPECT_EQ(tone.tunes, Tunes{alarm_tool::tuneFor('R')});
+    EXPECT_EQ(contents(path), notice("1994/06/05-11", 5, 'D'));
+}
+
+TEST_F(AlarmRunTest, WaitModeReadsOneCharacterAfterEachNotice) {
+    writeFile(notice("  1.00", 5, 'W') + notice("  2.00", 6, 'W') + notice("  3.00", 5, 'X'));
+    Result result = run(5, true, "ab\ncd\n");
+    EXPECT_EQ(result.inputRead, 2);
+    EXPECT_EQ(tone.tunes.size(), 2u);
+}
+
+TEST_F(AlarmRunTest, OtherPlayersNoticesStayAsTheyAre) {
+    const std::string file = notice(" 12.50", 3, 'W') + notice("1994/06/05-08", 4, 'C') +
+                             notice("2001/01/01-00", 7, 'R') + notice("  0.50", -1, 'X');
+    writeFile(file);
+    EXPECT_EQ(run(5).out, "");
+    EXPECT_EQ(contents(path), file);
+    EXPECT_EQ(run(0).out, "");
+    EXPECT_EQ(contents(path), file);
+    EXPECT_TRUE(tone.tunes.empty());
+}
+
+TEST_F(AlarmRunTest, CompactionKeepsWhatIsNotDoneInItsOrder) {
+    writeFile(notice("  1.00", 3, 'D') + notice("  2.00", 3, 'W') + notice("  3.00", 0, 'W') +
+              notice("1994/06/05-10", 0, 'R') + notice("  4.00", 0, 'Q') +
+              notice("  5.00", 8, 'Q') + notice("  6.00", 0, 'D'));
+    EXPECT_EQ(run(0).out, "\nYou have won $          3.00!\n");
+    EXPECT_EQ(contents(path), notice("  2.00", 3, 'W') + notice("1994/06/05-10", 0, 'R') +
+                                  notice("  5.00", 8, 'Q'));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(AlarmRunTest, ATrailingPartialRecordIsNeverShownAndStaysAtTheEnd) {
+    const std::string partial = notice("  9.00", 0, 'W').substr(0, 17);
+    writeFile(notice("  1.00", 0, 'W') + partial);
+    EXPECT_EQ(run(0).out, "\nYou have won $          1.00!\n");
+    EXPECT_EQ(contents(path), partial);
+    EXPECT_EQ(run(0).out, "");
+    EXPECT_EQ(contents(path), partial);
+}
+
+TEST_F(AlarmRunTest, AFailedCompactionLeavesTheNoticeFileAsItWas) {
+    const std::string file = notice("  1.00", 3, 'D') + notice("  2.00", 3, 'W');
+    writeFile(file);
+    // No temporary file can be created.
+    std::FILE* err = std::tmpfile();
+    alarm_tool::compactNoticeFile(path, dir.file("missing/"), err);
+    EXPECT_NE(readBack(err).find("the notice file is left as it was"), std::string::npos);
+    EXPECT_EQ(contents(path), file);
+    // The temporary file cannot be written: files are limited to fewer bytes than it needs.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 10;
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    err = std::tmpfile();
+    alarm_tool::compactNoticeFile(path, dir.path() + "/", err);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(readBack(err).find("the notice file is left as it was"), std::string::npos);
+    EXPECT_EQ(contents(path), file);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// The real binary: usage, status, and the data directory from WAGORA.
+TEST(WgAlarmBinary, UsageAndStatus) {
+    ScratchDir dir;
+    const std::string path = dir.file(notices::noticeFileName);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string fileAfter;
+    };
+    const std::string win = notice(" 12.50", 5, 'W');
+    const std::string done = notice(" 12.50", 5, 'D');
+    const std::string usage = "Usage:  wg_alarm [-w] <id#>\n";
+    const Case cases[] = {
+        {{"-w"}, 255, usage, win + done},
+        {{}, 255, usage, win + done},
+        {{"-s", "5"}, 0, "\nYou have won $         12.50!\n", done + done},
+        {{"-s", "abc"}, 0, "", win},  // id 0: compacted
+        {{"-S", "65536"}, 0, "", win},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << win << done;
+        WgAlarmRun run = runWgAlarm(c.args, dir.path());  // no trailing separator
+        const std::string shown = c.args.empty() ? "" : c.args.back();
+        EXPECT_EQ(run.status, c.status) << shown;
+        EXPECT_EQ(run.out, c.out) << shown;
+        EXPECT_EQ(run.err, "") << shown;
+        EXPECT_EQ(contents(path), c.fileAfter) << shown;
+    }
+    std::filesystem::remove(path);
+    WgAlarmRun run = runWgAlarm({"-s", "0"}, dir.path() + "/");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
