@@ -16,8 +16,6 @@ using notices::NoticeBytes;
 using notices::noticeDiskSize;
 using notices::NoticeRecord;
 
-constexpr size_t kBlockRecords = 65536;
-
 enum class Step { next, restart, stop };
 
 class NoticeShower {
@@ -38,15 +36,16 @@ private:
     // under it before it is shown.
     Step pass() {
         long size = file_.size();
-        std::vector<uint8_t> block(kBlockRecords * noticeDiskSize);
+        std::vector<uint8_t> block(noticeBlockRecords * noticeDiskSize);
         for (uint32_t offset = 0; offset + noticeDiskSize <= static_cast<uint64_t>(size);) {
             size_t wanted = std::min<uint64_t>(block.size(), size - offset);
             long got = file_.readAt(offset, block.data(), wanted);
             size_t whole = got < 0 ? 0 : static_cast<size_t>(got) / noticeDiskSize * noticeDiskSize;
             if (whole == 0) break;
             for (size_t at = 0; at < whole; at += noticeDiskSize) {
+                if (notices::noticePlayerId(&block[at]) != options_.id) continue;
                 NoticeRecord record = notices::decodeNotice(&block[at]);
-                if (record.playerId != options_.id || !isDue(record, now_)) continue;
+                if (!isDue(record, now_)) continue;
                 Step step = show(offset + at, &block[at], record);
                 if (step != Step::next) return step;
             }

@@ -1,5 +1,6 @@
 #include "alarm/compaction.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,14 +18,14 @@ namespace {
 
 using notices::noticeDiskSize;
 
-// Records per read: large blocks keep a compaction close to the speed of a copy.
-constexpr size_t kBlockRecords = 65536;
+// Writeback of the new file starts every MiB, so that the final fsync has little left to do.
+constexpr off_t kWritebackBytes = 1 << 20;
 
 // Done notices go, and so do account 0's of a kind the tool does not know: this run handled them.
 bool keep(const uint8_t* bytes) {
-    notices::NoticeRecord record = notices::decodeNotice(bytes);
-    if (record.noticeKind == notices::nkDone) return false;
-    return record.playerId != 0 || isShownKind(record.noticeKind);
+    char kind = notices::noticeKindOf(bytes);
+    if (kind == notices::nkDone) return false;
+    return notices::noticePlayerId(bytes) != 0 || isShownKind(kind);
 }
 
 bool writeAll(int fd, const uint8_t* bytes, size_t count) {
@@ -40,9 +41,11 @@ bool writeAll(int fd, const uint8_t* bytes, size_t count) {
 
 // Copies the records to keep from file to fd; false with errno on failure.
 bool copyKept(platform::SharedFile& file, int fd) {
-    std::vector<uint8_t> in(kBlockRecords * noticeDiskSize);
+    std::vector<uint8_t> in(noticeBlockRecords * noticeDiskSize);
     std::vector<uint8_t> out(in.size());
     uint32_t offset = 0;
+    off_t written = 0;
+    off_t startedTo = 0;
     for (;;) {
         long got = file.readAt(offset, in.data(), in.size());
         if (got < 0) return false;
@@ -57,6 +60,11 @@ bool copyKept(platform::SharedFile& file, int fd) {
         size_t tail = static_cast<size_t>(got) - whole;
         std::memcpy(&out[kept], &in[whole], tail);
         if (!writeAll(fd, out.data(), kept + tail)) return false;
+        written += kept + tail;
+        if (written - startedTo >= kWritebackBytes) {
+            ::sync_file_range(fd, startedTo, written - startedTo, SYNC_FILE_RANGE_WRITE);
+            startedTo = written;
+        }
         if (static_cast<size_t>(got) < in.size()) return true;
         offset += static_cast<uint32_t>(got);
     }

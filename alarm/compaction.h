@@ -1,10 +1,15 @@
 // Dropping the notices that are done, without losing one that a station appends meanwhile.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 namespace alarm_tool {
+
+// Records per read of a whole notice file: a block (76 KiB) stays in the processor's cache
+// between the read and the scan, and a million records take a few hundred reads.
+constexpr size_t noticeBlockRecords = 4096;
 
 // Under the notice mutex, copies every record worth keeping to a new file in the data
 // directory, syncs it and renames it over the notice file; a trailing partial record stays at

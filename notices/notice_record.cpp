@@ -21,8 +21,8 @@ NoticeBytes encodeNotice(const NoticeRecord& record) {
 NoticeRecord decodeNotice(const uint8_t* bytes) {
     NoticeRecord record{};
     std::memcpy(record.text, bytes, sizeof record.text);
-    record.playerId = static_cast<int16_t>(bytes[14] | bytes[15] << 8);
-    record.noticeKind = static_cast<char>(bytes[16]);
+    record.playerId = noticePlayerId(bytes);
+    record.noticeKind = noticeKindOf(bytes);
     record.lineEnd = static_cast<char>(bytes[18]);
     return record;
 }

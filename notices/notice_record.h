@@ -34,6 +34,14 @@ using NoticeBytes = std::array<uint8_t, noticeDiskSize>;
 NoticeBytes encodeNotice(const NoticeRecord& record);
 NoticeRecord decodeNotice(const uint8_t* bytes);  // bytes: one record on disk
 
+// Fields of a record on disk, read in place for scans of whole files.
+inline int16_t noticePlayerId(const uint8_t* bytes) {
+    return static_cast<int16_t>(bytes[14] | bytes[15] << 8);
+}
+inline char noticeKindOf(const uint8_t* bytes) {
+    return static_cast<char>(bytes[noticeKindOffset]);
+}
+
 // The amount as "%6.2f"; when that needs more than 13 characters, as "%.7g" (all the digits a
 // float carries, at most 13 characters), so the text always fits with its terminator.
 void formatAmount(float amount, char (&text)[14]);
