@@ -1,8 +1,9 @@
 // Stations append notices while wg_alarm shows and compacts: nothing is lost or shown twice.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kNotices = 12000;
+constexpr int kRounds = 25;
 // Notice n is a win of n dollars for one of these players; nobody runs the tool for the last.
 constexpr int16_t kPlayers[] = {0, 7, 9};
 
@@ -34,30 +35,41 @@ TEST(NoticeStress, AppendsDuringCompactionsAreNeitherLostNorShownTwice) {
     ScratchDir dir;
     const std::string path = dir.file(notices::noticeFileName);
 
+    // The appender appends notices 1, 2, ... until the stop file exists, then tells how many.
+    const std::string stop = dir.file("stop");
+    int count[2];
+    ASSERT_EQ(::pipe(count), 0);
     pid_t appender = ::fork();
     ASSERT_GE(appender, 0);
     if (appender == 0) {
-        int failures = 0;
-        for (int n = 1; n <= kNotices; ++n) {
-            if (!notices::appendNotice(path, static_cast<float>(n), playerOf(n), 'W')) ++failures;
+        int n = 0;
+        while (n >= 0 && !std::filesystem::exists(stop)) {
+            ++n;
+            if (!notices::appendNotice(path, static_cast<float>(n), playerOf(n), 'W')) n = -1;
         }
-        ::_exit(failures == 0 ? 0 : 1);
+        ssize_t ignored = ::write(count[1], &n, sizeof n);
+        (void)ignored;
+        ::_exit(0);
     }
+    ::close(count[1]);
 
     std::FILE* out0 = std::tmpfile();
     std::FILE* out7 = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    int compactions = 0;
-    bool appending = true;
-    while (appending) {
-        appending = ::waitpid(appender, nullptr, WNOHANG) == 0;
-        // One compacting run and one marking run at the same time as the appends.
+    // One compacting run and one marking run at a time, the last round after the appends.
+    for (int round = 0; round <= kRounds; ++round) {
+        if (round == kRounds) {
+            std::ofstream{stop};
+            ASSERT_EQ(waitForExit(appender), 0);
+        }
         pid_t compactor = startWgAlarm({"-s", "0"}, dir.path(), ::fileno(out0), ::fileno(err));
         pid_t reader = startWgAlarm({"-s", "7"}, dir.path(), ::fileno(out7), ::fileno(err));
         EXPECT_EQ(waitForExit(compactor), 0);
         EXPECT_EQ(waitForExit(reader), 0);
-        ++compactions;
     }
+    int appended = 0;
+    ASSERT_EQ(::read(count[0], &appended, sizeof appended), static_cast<ssize_t>(sizeof appended));
+    ASSERT_GT(appended, 0) << "an append failed";
 
     std::map<int, int> printed0, printed7;
     countPrinted(readBack(out0), printed0);
@@ -74,14 +86,14 @@ TEST(NoticeStress, AppendsDuringCompactionsAreNeitherLostNorShownTwice) {
         if (record.noticeKind != notices::nkDone) ++inFile[std::stoi(record.text)];
     }
 
-    for (int n = 1; n <= kNotices; ++n) {
+    for (int n = 1; n <= appended; ++n) {
         const int16_t player = playerOf(n);
         const int shown = player == 0 ? printed0[n] : player == 7 ? printed7[n] : 0;
         ASSERT_EQ(shown + inFile[n], 1) << "notice " << n << " for player " << player << ": shown "
                                         << shown << ", in the file " << inFile[n];
         ASSERT_EQ(printed0[n] + printed7[n], shown) << "notice " << n << " shown to another player";
     }
-    std::cout << compactions << " compactions during " << kNotices << " appends\n";
+    std::cout << kRounds << " compactions during " << appended << " appends\n";
 }
 
 }  // namespace
