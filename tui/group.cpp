@@ -163,8 +163,9 @@ void TGroup::handleEvent(TEvent& event) {
     auto doHandle = [this, &event](TView* p) {
         if (!p || event.what == evNothing) return;
         if ((p->state & sfDisabled) && (event.what & (positionalEvents | focusedEvents))) return;
-        if (phase == phPreProcess && !(p->options & ofPreProcess)) return;
-        if (phase == phPostProcess && !(p->options & ofPostProcess)) return;
+        // The focused view gets its event once, in the focused phase.
+        if (phase == phPreProcess && (!(p->options & ofPreProcess) || p == current)) return;
+        if (phase == phPostProcess && (!(p->options & ofPostProcess) || p == current)) return;
         if (event.what & p->eventMask) p->handleEvent(event);
     };
     if (event.what & focusedEvents) {

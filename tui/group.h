@@ -63,7 +63,6 @@ public:
 
     // Set only on the root group (the program): the cells the views draw into.
     ScreenBuffer* buffer = nullptr;
-    bool bufferDirty = false;
 
 private:
     friend class TView;

@@ -155,10 +155,7 @@ void TProgram::initScreen() {
 void TProgram::redrawAll() { drawView(); }
 
 void TProgram::flushScreen() {
-    if (bufferDirty) {
-        backend->flush(screen);
-        bufferDirty = false;
-    }
+    backend->flush(screen);
     updateCursor();
 }
 

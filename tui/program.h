@@ -65,8 +65,8 @@ public:
     void initScreen();
     // Redraws everything.
     void redrawAll();
-    // Shows the screen buffer through the backend when something was drawn, and the cursor of
-    // the focused view.
+    // Shows the screen buffer through the backend (which writes only what changed) and the
+    // cursor of the focused view.
     void flushScreen();
 
     ScreenBackend* backend = nullptr;

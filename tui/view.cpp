@@ -333,7 +333,6 @@ void passUp(const TView* v, Segment s) {
             if (s.shadow) c.attr = TView::shadowAttr;
             screen.at(x, s.y) = c;
         }
-        const_cast<TGroup*>(root)->bufferDirty = true;
         return;
     }
     s.y += v->origin.y;
