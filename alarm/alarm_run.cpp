@@ -1,6 +1,7 @@
 #include "alarm/alarm_run.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,18 +36,21 @@ private:
     // One reading of the file as it stands, without the mutex: every candidate is checked again
     // under it before it is shown.
     Step pass() {
-        long size = file_.size();
+        const long size = file_.size();
+        if (size < 0) return Step::stop;
+        // Records are addressed with 32-bit offsets, as in every data file.
+        const uint64_t end = std::min<uint64_t>(size, UINT32_MAX);
         std::vector<uint8_t> block(noticeBlockRecords * noticeDiskSize);
-        for (uint32_t offset = 0; offset + noticeDiskSize <= static_cast<uint64_t>(size);) {
-            size_t wanted = std::min<uint64_t>(block.size(), size - offset);
-            long got = file_.readAt(offset, block.data(), wanted);
+        for (uint64_t offset = 0; offset + noticeDiskSize <= end;) {
+            size_t wanted = std::min<uint64_t>(block.size(), end - offset);
+            long got = file_.readAt(static_cast<uint32_t>(offset), block.data(), wanted);
             size_t whole = got < 0 ? 0 : static_cast<size_t>(got) / noticeDiskSize * noticeDiskSize;
             if (whole == 0) break;
             for (size_t at = 0; at < whole; at += noticeDiskSize) {
                 if (notices::noticePlayerId(&block[at]) != options_.id) continue;
                 NoticeRecord record = notices::decodeNotice(&block[at]);
                 if (!isDue(record, now_)) continue;
-                Step step = show(offset + at, &block[at], record);
+                Step step = show(static_cast<uint32_t>(offset + at), &block[at], record);
                 if (step != Step::next) return step;
             }
             offset += whole;

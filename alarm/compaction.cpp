@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -90,6 +91,11 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
         case notices::MutexResult::lockLost:
             std::fputs("The data files cannot be locked.\n", err);
             return;
+    }
+    if (file.size() > static_cast<long>(UINT32_MAX)) {
+        std::fputs("wg_alarm: the notice file is too large to compact; it is left as it was.\n",
+                   err);
+        return;
     }
     int fd = -1;
     std::string temp = platform::createTempFile(dataDirectory, fd);

@@ -7,8 +7,8 @@ namespace notices {
 namespace {
 
 bool stillAtPath(const platform::SharedFile& file, const std::string& path) {
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
+    struct stat named {};
     if (::fstat(file.fd(), &opened) != 0 || ::stat(path.c_str(), &named) != 0) return false;
     return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
