@@ -1,7 +1,255 @@
 #include "accounts/login.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "accounts/account_opening.h"
 #include "accounts/current_player.h"
+#include "accounts/matching.h"
+#include "accounts/names_file.h"
+#include "accounts/password.h"
+#include "accounts/player_lines.h"
+#include "accounts/player_picker.h"
+#include "accounts/ui_support.h"
+#include "bets/bet_file.h"
+#include "bets/categories.h"
+#include "platform/shared_file.h"
+#include "platform/system.h"
+#include "shell/commands.h"
+#include "shell/info_panel.h"
+#include "shell/paths.h"
+#include "shell/setup_record.h"
+#include "tui/button.h"
+#include "tui/dialog.h"
+#include "tui/input_line.h"
+#include "tui/label.h"
+#include "tui/program.h"
+#include "tui/static_text.h"
 
-void login() {}
+namespace {
 
-void resetAccountsForTests() { CurrentPlayer = CurrentPlayerState{}; }
+constexpr int kEndedByUser = 0;
+constexpr int kCannotStart = 254;
+
+[[noreturn]] void endProgram(int status) { platform::exitProgram(status); }
+
+// Runs a login dialog that has already been checked and destroys it; the ending command.
+uint16_t runOnce(TDialog* d) {
+    uint16_t command = TProgram::application->execView(d);
+    destroy(d);
+    return command;
+}
+
+std::string centred(const char* text) { return std::string(1, kCentreText) + text; }
+
+// The login dialog; the name typed, or the program ends.
+std::string askName() {
+    auto* d = new TDialog(TRect(23, 10, 55, 22), "WAGORA Log In");
+    d->insert(new TButton(TRect(12, 7, 18, 9), "~O~K", cmOK, bfDefault));
+    auto* line = new TInputLine(TRect(3, 4, 29, 5), 24);
+    d->insert(line);
+    d->insert(new TLabel(TRect(4, 2, 26, 3), "Enter your full name:", line));
+    checkLoginDialog(d);
+    uint16_t command = TProgram::application->execView(d);
+    std::string name = line->text();
+    destroy(d);
+    if (command == cmCancel || name.empty()) endProgram(kEndedByUser);
+    return name;
+}
+
+// The password dialog of the account found; the program ends on Cancel.
+std::string askPassword(bool manager) {
+    auto* d = new TDialog(TRect(20, 10, 58, 22), CurrentPlayer.name);
+    d->insert(new TButton(TRect(14, 9, 20, 11), "~O~K", cmOK, bfDefault));
+    if (manager) d->insert(new TStaticText(TRect(4, 1, 36, 2), centred("*** MANAGER ***")));
+    auto* line = new TPasswordLine(TRect(10, 5, 26, 6), 13);
+    d->insert(line);
+    d->insert(new TLabel(TRect(4, 3, 36, 4), "Please enter your password:", line));
+    checkLoginDialog(d);
+    clearPasswordBuffer();
+    if (runOnce(d) == cmCancel) endProgram(kEndedByUser);
+    return enteredPassword();
+}
+
+// No account under the name and none may be opened: tell whom to ask, then end.
+[[noreturn]] void noAccount(const std::string& typed) {
+    auto* d = new TDialog(TRect(16, 10, 62, 22), typed);
+    d->insert(new TButton(TRect(12, 8, 18, 10), "~O~K", cmOK, bfDefault));
+    d->insert(new TStaticText(TRect(3, 3, 45, 4), "There is no account under this name."));
+    char notify[64];
+    if (playerLines[0]) {
+        std::snprintf(notify, sizeof notify, "Please notify %24s", playerLines[0]);
+    } else {
+        // No account 0 to name (no account yet, or its name was emptied).
+        std::snprintf(notify, sizeof notify, "Please notify the Program Manager");
+    }
+    d->insert(new TStaticText(TRect(3, 5, 45, 6), notify));
+    d->insert(new TStaticText(TRect(3, 6, 45, 7), "to open an account."));
+    checkLoginDialog(d);
+    runOnce(d);
+    endProgram(kEndedByUser);
+}
+
+// Asks whether to open an account and for its password twice; the password, or the program
+// ends.
+std::string askNewAccount(const std::string& typed) {
+    auto* d = new TDialog(TRect(16, 10, 62, 22), typed);
+    d->insert(new TButton(TRect(12, 7, 20, 9), "~Y~es", cmOK, bfDefault));
+    d->insert(new TButton(TRect(28, 7, 36, 9), "~N~o", cmCancel, bfNormal));
+    if (playerCount == 0) {
+        d->insert(new TStaticText(TRect(3, 2, 45, 3), "Yours will be the first account"));
+        d->insert(
+            new TStaticText(TRect(3, 3, 45, 4), "and you will be the program manager."));
+    } else {
+        d->insert(new TStaticText(TRect(3, 2, 45, 3), "This appears to be your first time."));
+    }
+    d->insert(new TStaticText(TRect(3, 4, 45, 5), "Shall we open an account in your name?"));
+    checkLoginDialog(d);
+    if (runOnce(d) == cmCancel) endProgram(kEndedByUser);
+
+    d = new TDialog(TRect(20, 10, 58, 22), "New Account");
+    d->insert(new TButton(TRect(14, 9, 20, 11), "~O~K", cmOK, bfDefault));
+    auto* line = new TPasswordLine(TRect(10, 5, 26, 6), 13);
+    d->insert(line);
+    d->insert(new TLabel(TRect(4, 3, 30, 4), "Please enter a password:", line));
+    checkLoginDialog(d);
+    clearPasswordBuffer();
+    if (TProgram::application->execView(d) == cmCancel) {
+        destroy(d);
+        endProgram(kEndedByUser);
+    }
+    const std::string first = enteredPassword();
+    if (first.empty()) {
+        destroy(d);
+        endProgram(kEndedByUser);
+    }
+    d->insert(new TStaticText(TRect(4, 1, 30, 2), centred("RE-ENTER TO CONFIRM")));
+    line->setText("");
+    clearPasswordBuffer();
+    runOnce(d);  // Cancel leads to the comparison too
+    if (enteredPassword() != first) {
+        showError("Password not confirmed.");
+        endProgram(kEndedByUser);
+    }
+    return first;
+}
+
+// The first login opens the data files, which stay open for the run, and makes sure that
+// byte-range locks work where they lie.
+void openDataFiles() {
+    if (namesFileOpen()) return;
+    if (!openBetFile()) {
+        showError("Unable to open or create " + betsPath + ".");
+        endProgram(kCannotStart);
+    }
+    if (!platform::locksWork(betsPath)) {
+        showError("Locks do not work in the data directory, so stations cannot share it.");
+        endProgram(kCannotStart);
+    }
+    if (!openNamesFile()) {
+        showError("Unable to open or create " + namesPath + ".");
+        endProgram(kCannotStart);
+    }
+    openCategoryFile();
+}
+
+void setCommandsFor(uint16_t privileges) {
+    auto set = [](uint16_t command, bool enable) {
+        if (enable) {
+            TView::enableCommand(command);
+        } else {
+            TView::disableCommand(command);
+        }
+    };
+    set(cmEditPlayers, privileges & pvAccountsManager);
+    set(cmConfigure, privileges & pvProgramManager);
+    set(cmCreateBet, privileges & pvCreateBets);
+}
+
+// The login-time steps of the bet and category files: the header's counts and the list.
+void loadBetsAndCategories() {
+    const BetFileHeader header = readBetFileHeader();
+    outcomesText = std::to_string(header.unsettledCount);
+    loadCategories(header.categoryCount);
+    categoriesText = std::to_string(stationCategoryCount);
+}
+
+}  // namespace
+
+void login() {
+    std::memset(CurrentPlayer.name, 0, sizeof CurrentPlayer.name);
+    const std::string typed = askName();
+    std::strncpy(CurrentPlayer.name, typed.c_str(), sizeof CurrentPlayer.name - 1);
+
+    openDataFiles();
+    readPlayerCount();
+    clearPlayerLines();
+    const int count = std::clamp<int>(playerCount, 0, kMaxPlayers);
+    int found = -1;
+    PlayerRecord account{};
+    for (int id = 0; id < count; ++id) {
+        PlayerRecord record;
+        readPlayerRecord(id, record);
+        if (found < 0 && nameMatches(typed.c_str(), record)) {
+            found = id;
+            account = record;
+            std::memcpy(CurrentPlayer.name, record.name, sizeof CurrentPlayer.name);
+            CurrentPlayer.name[sizeof CurrentPlayer.name - 1] = '\0';
+            CurrentPlayer.privileges = record.privileges;
+        }
+        addPlayerLine(id, record);
+    }
+
+    if (found >= 0) {
+        if (found == 0) CurrentPlayer.privileges = 0xFFFF;
+        const std::string password = askPassword(found == 0);
+        if (!passwordMatches(password.c_str(), account)) {
+            showError("Sorry, wrong password...");
+            endProgram(kEndedByUser);
+        }
+    } else if (setupRecord.disallowNewAccounts != 0) {
+        noAccount(typed);
+    } else {
+        const std::string password = askNewAccount(typed);
+        int16_t id = -1;
+        switch (openAccount(CurrentPlayer.name, password.c_str(), id, account)) {
+            case OpenAccountResult::opened:
+                break;
+            case OpenAccountResult::full:
+                showError("No more accounts can be opened.");
+                endProgram(kEndedByUser);
+            case OpenAccountResult::lockLost:
+                showLocksLost();
+                endProgram(kCannotStart);
+        }
+        found = id;
+        CurrentPlayer.privileges = account.privileges;
+        addPlayerLine(id, account);
+    }
+
+    playersText = std::to_string(static_cast<unsigned>(static_cast<uint16_t>(playerCount)));
+    CurrentPlayer.id = static_cast<int16_t>(found);
+    readPlayerRecord(found, CurrentPlayer.record);
+    CurrentPlayer.freeFunds = CurrentPlayer.record.freeFunds;
+    CurrentPlayer.staked = CurrentPlayer.record.staked;
+    refreshMoneyTexts();
+    setCommandsFor(CurrentPlayer.privileges);
+    loadBetsAndCategories();
+    redrawInfoPanel();
+}
+
+void resetAccountsForTests() {
+    CurrentPlayer = CurrentPlayerState{};
+    // The lines themselves belong to the lists, whose owner frees them.
+    std::fill(std::begin(playerLines), std::end(playerLines), nullptr);
+    std::fill(std::begin(categoryLines), std::end(categoryLines), nullptr);
+    stationCategoryCount = 0;
+    clearPasswordBuffer();
+    lastPickedIndex = 0;
+    pickedLine[0] = '\0';
+    closeNamesFile();
+    closeBetFile();
+    closeCategoryFile();
+}

@@ -40,13 +40,14 @@ void unlockPlayerRecord(int n);
 
 // Reads record n under its lock, lets change edit it, writes it back and unlocks; what the
 // file holds meanwhile (money booked by another station) survives except for what change
-// sets. The record as written is left in record. False when the lock was lost.
+// sets. The record as written is left in record. False when the lock was lost (nothing is
+// written then); a failed write is not reported.
 template <typename Change>
 bool updatePlayerRecord(int n, PlayerRecord& record, Change change) {
     if (!lockPlayerRecord(n)) return false;
     readPlayerRecord(n, record);
     change(record);
-    bool written = writePlayerRecord(n, record);
+    writePlayerRecord(n, record);
     unlockPlayerRecord(n);
-    return written;
+    return true;
 }
