@@ -4,7 +4,15 @@
 
 #include <string>
 
-class TInfoPanel;
+#include "tui/view.h"
+
+// A passive view over desktop rows 0-8; it neither grows nor moves with the screen.
+class TInfoPanel : public TView {
+public:
+    explicit TInfoPanel(const TRect& bounds);
+    void draw() override;
+};
+
 class TClockView;
 
 // Both are created and inserted by the application; nullptr while there is none.

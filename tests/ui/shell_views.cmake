@@ -1,0 +1,3 @@
+wagora_test(shell_views_test ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/info_panel_test.cpp
+  LIBS wagora_app wg_tui)
