@@ -2,7 +2,7 @@
 // separators. Built as values, e.g.
 //
 //   new TMenuBar(r, TMenu{
-//       TSubMenu("~F~ile", kbAltF, {
+//       TSubMenu("~F~ile", altKey('F'), {
 //           TMenuItem("~O~pen", cmOpen, kbF3, hcOpen, "F3"),
 //           newLine(),
 //           TMenuItem("E~x~it", cmQuit, kbAltX, hcExit, "Alt-X"),
