@@ -16,7 +16,9 @@ TCollection::TCollection(int limit, int delta)
     items.reserve(static_cast<size_t>(capacity));
 }
 
-TCollection::~TCollection() { freeAll(); }
+TCollection::~TCollection() {
+    freeAll();
+}
 
 const char* TCollection::at(int index) const {
     if (index < 0 || index >= count()) return nullptr;
@@ -52,7 +54,9 @@ void TCollection::atFree(int index) {
     delete[] item;
 }
 
-void TCollection::remove(const char* item) { atRemove(indexOf(item)); }
+void TCollection::remove(const char* item) {
+    atRemove(indexOf(item));
+}
 
 void TCollection::free(const char* item) {
     int index = indexOf(item);

@@ -18,8 +18,8 @@ TEST(SortedStringCollection, KeepsUnsignedByteOrder) {
     for (const char* s : {"apple", "Zebra", "\x82t\x82", " ** Create **", "Zebra2", "b"}) {
         EXPECT_TRUE(list.insert(newStr(s))) << s;
     }
-    EXPECT_EQ(texts(list), (std::vector<std::string>{" ** Create **", "Zebra", "Zebra2", "apple", "b",
-                                                     "\x82t\x82"}));
+    EXPECT_EQ(texts(list), (std::vector<std::string>{" ** Create **", "Zebra", "Zebra2", "apple",
+                                                     "b", "\x82t\x82"}));
 }
 
 TEST(SortedStringCollection, RefusesEqualEntryAndLeavesItToTheCaller) {
@@ -44,8 +44,8 @@ TEST(SortedStringCollection, SearchGivesPositionOrInsertionPoint) {
         bool found;
         int index;
     };
-    for (Case c : {Case{"a", false, 0}, {"b", true, 0}, {"c", false, 1}, {"f", true, 2},
-                   {"g", false, 3}}) {
+    for (Case c :
+         {Case{"a", false, 0}, {"b", true, 0}, {"c", false, 1}, {"f", true, 2}, {"g", false, 3}}) {
         int index = -1;
         EXPECT_EQ(list.search(c.key, index), c.found) << c.key;
         EXPECT_EQ(index, c.index) << c.key;
