@@ -34,7 +34,7 @@ int TScrollBar::thumbPos() const {
 
 void TScrollBar::draw() {
     const BarChars& c = vertical() ? verticalChars : horizontalChars;
-    int length = vertical() ? size.y : size.x;
+    int length = std::min(vertical() ? size.y : size.x, maxViewWidth);
     if (length <= 0) return;
     TDrawBuffer b;
     b.moveChar(0, c.page, mapColor(1), length);
@@ -42,7 +42,7 @@ void TScrollBar::draw() {
     if (length > 1) b.moveChar(length - 1, c.forth, mapColor(2), 1);
     if (trackLength() > 0) b.moveChar(thumbPos(), c.thumb, mapColor(3), 1);
     if (vertical())
-        writeBuf(0, 0, 1, length, b.cells());
+        writeBuf(0, 0, 1, length, b);
     else
         writeLine(0, 0, length, 1, b);
 }

@@ -364,6 +364,11 @@ void TView::writeBuf(int x, int y, int w, int h, const Cell* buf) {
     for (int i = 0; i < h; ++i) writeCells(x, y + i, w, buf + static_cast<size_t>(i) * w);
 }
 
+void TView::writeBuf(int x, int y, int w, int h, const TDrawBuffer& b) {
+    if (w <= 0) return;
+    writeBuf(x, y, w, std::min(h, maxViewWidth / w), b.cells());
+}
+
 void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& b) {
     w = std::min(w, maxViewWidth);
     for (int i = 0; i < h; ++i) writeCells(x, y + i, w, b.cells());

@@ -157,7 +157,8 @@ public:
     void drawUnderView(bool doShadow);
 
     void writeBuf(int x, int y, int w, int h, const Cell* buf);  // w * h cells, row by row
-    void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b) { writeBuf(x, y, w, h, b.cells()); }
+    // Takes w * h cells of b, row by row (at most the buffer's width in all).
+    void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b);
     void writeLine(int x, int y, int w, int h, const TDrawBuffer& b);  // the same line h times
     void writeChar(int x, int y, uint8_t c, uint8_t color, int count);  // color: palette index
     void writeStr(int x, int y, std::string_view str, uint8_t color);
