@@ -5,6 +5,7 @@
 namespace {
 
 // Unicode code points of the 256 bytes, in code page order.
+// clang-format off
 constexpr char16_t kCodePoints[256] = {
     // 0x00-0x1F: the display glyphs of the control bytes
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -44,6 +45,7 @@ constexpr char16_t kCodePoints[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct Utf8Table {
     std::array<std::array<char, 4>, 256> text{};  // NUL terminated, at most 3 bytes
@@ -72,7 +74,9 @@ constexpr Utf8Table kUtf8 = makeUtf8Table();
 
 }  // namespace
 
-char32_t cp437ToUnicode(uint8_t byte) { return kCodePoints[byte]; }
+char32_t cp437ToUnicode(uint8_t byte) {
+    return kCodePoints[byte];
+}
 
 const char* cp437ToUtf8(uint8_t byte) {
     // Byte 0 is shown as a blank; an empty string would draw nothing.

@@ -1,6 +1,7 @@
 #include "tui/ncurses_input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "tui/cp437.h"
 
@@ -13,7 +14,9 @@ DecodedInput keyInput(uint16_t code, uint8_t ch = 0, uint8_t modifiers = 0) {
     return {true, TEvent::key(code, ch, modifiers)};
 }
 
-DecodedInput refused() { return {false, TEvent{}}; }
+DecodedInput refused() {
+    return {false, TEvent{}};
+}
 
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 uint8_t xtermModifiers(int param) {
@@ -34,57 +37,45 @@ DecodedInput modifiedKey(uint16_t key, uint8_t mods) {
         if (mods & kmShift) return keyInput(kbShiftF1 + n, 0, mods);
         return keyInput(key);
     }
-    if (mods & kmCtrl) {
-        switch (key) {
-            case kbLeft: key = kbCtrlLeft; break;
-            case kbRight: key = kbCtrlRight; break;
-            case kbUp: key = kbCtrlUp; break;
-            case kbDown: key = kbCtrlDown; break;
-            case kbPgUp: key = kbCtrlPgUp; break;
-            case kbPgDn: key = kbCtrlPgDn; break;
-            case kbHome: key = kbCtrlHome; break;
-            case kbEnd: key = kbCtrlEnd; break;
-            case kbDel: key = kbCtrlDel; break;
-            default: break;
+    static constexpr std::pair<uint16_t, uint16_t> kCtrlForms[] = {
+        {kbLeft, kbCtrlLeft}, {kbRight, kbCtrlRight}, {kbUp, kbCtrlUp},
+        {kbDown, kbCtrlDown}, {kbPgUp, kbCtrlPgUp},   {kbPgDn, kbCtrlPgDn},
+        {kbHome, kbCtrlHome}, {kbEnd, kbCtrlEnd},     {kbDel, kbCtrlDel}};
+    static constexpr std::pair<uint16_t, uint16_t> kShiftForms[] = {{kbIns, kbShiftIns},
+                                                                    {kbDel, kbShiftDel}};
+    const auto replace = [&key](const auto& forms) {
+        for (const auto& [plain, modified] : forms) {
+            if (key == plain) {
+                key = modified;
+                return;
+            }
         }
+    };
+    if (mods & kmCtrl) {
+        replace(kCtrlForms);
     } else if (mods & kmShift) {
-        if (key == kbIns) key = kbShiftIns;
-        if (key == kbDel) key = kbShiftDel;
+        replace(kShiftForms);
     }
     return keyInput(key, 0, mods);
 }
 
 // Final letters shared by CSI and SS3: cursor keys, Home/End and F1-F4.
 uint16_t letterKey(char c) {
-    switch (c) {
-        case 'A': return kbUp;
-        case 'B': return kbDown;
-        case 'C': return kbRight;
-        case 'D': return kbLeft;
-        case 'H': return kbHome;
-        case 'F': return kbEnd;
-        case 'P': return kbF1;
-        case 'Q': return kbF2;
-        case 'R': return kbF3;
-        case 'S': return kbF4;
-        default: return kbNoKey;
+    static constexpr std::pair<char, uint16_t> kLetters[] = {
+        {'A', kbUp},  {'B', kbDown}, {'C', kbRight}, {'D', kbLeft}, {'H', kbHome},
+        {'F', kbEnd}, {'P', kbF1},   {'Q', kbF2},    {'R', kbF3},   {'S', kbF4}};
+    for (const auto& [letter, key] : kLetters) {
+        if (c == letter) return key;
     }
+    return kbNoKey;
 }
 
-// The VT220 number of "CSI n ~".
+// The VT220 number of "CSI n ~" (0 is none).
 uint16_t tildeKey(int n) {
-    switch (n) {
-        case 1: case 7: return kbHome;
-        case 2: return kbIns;
-        case 3: return kbDel;
-        case 4: case 8: return kbEnd;
-        case 5: return kbPgUp;
-        case 6: return kbPgDn;
-        case 11: case 12: case 13: case 14: case 15: return kbF1 + (n - 11);
-        case 17: case 18: case 19: case 20: case 21: return kbF6 + (n - 17);
-        case 23: case 24: return kbF11 + (n - 23);
-        default: return kbNoKey;
-    }
+    static constexpr uint16_t kKeys[25] = {
+        0,    kbHome, kbIns, kbDel, kbEnd, kbPgUp, kbPgDn, kbHome, kbEnd, 0, 0,     kbF1, kbF2,
+        kbF3, kbF4,   kbF5,  0,     kbF6,  kbF7,   kbF8,   kbF9,   kbF10, 0, kbF11, kbF12};
+    return n >= 0 && n < 25 ? kKeys[n] : uint16_t{kbNoKey};
 }
 
 // Numbers separated by ';' (empty ones read as -1).
@@ -104,12 +95,17 @@ std::vector<int> parameters(std::string_view s) {
 // A plain character or control key typed without modifiers.
 DecodedInput asciiKey(unsigned char b) {
     switch (b) {
-        case '\r': return keyInput(kbEnter, '\r');
-        case '\t': return keyInput(kbTab, '\t');
+        case '\r':
+            return keyInput(kbEnter, '\r');
+        case '\t':
+            return keyInput(kbTab, '\t');
         case 0x7F:
-        case 0x08: return keyInput(kbBack, 0x08);
-        case 0x1B: return keyInput(kbEsc, 0x1B);
-        default: break;
+        case 0x08:
+            return keyInput(kbBack, 0x08);
+        case 0x1B:
+            return keyInput(kbEsc, 0x1B);
+        default:
+            break;
     }
     if (b < 0x20) return keyInput(b, b, kmCtrl);
     return keyInput(b, b);
@@ -294,8 +290,7 @@ TerminalInputDecoder::Parse TerminalInputDecoder::parseSs3(std::string_view s) {
     return {Status::Skip, length};
 }
 
-TerminalInputDecoder::Parse TerminalInputDecoder::parseCharacter(std::string_view s,
-                                                                 bool expired) {
+TerminalInputDecoder::Parse TerminalInputDecoder::parseCharacter(std::string_view s, bool expired) {
     const auto lead = static_cast<unsigned char>(s[0]);
     if (lead == 0) return {Status::Skip, 1};  // Ctrl-Space: no key of ours
     if (lead < 0x80) return {Status::Done, 1, asciiKey(lead)};
@@ -326,8 +321,8 @@ TerminalInputDecoder::Parse TerminalInputDecoder::parseCharacter(std::string_vie
     return {Status::Done, need, unicodeKey(c)};
 }
 
-TerminalInputDecoder::Parse TerminalInputDecoder::mouseReport(size_t length, int code, int x,
-                                                              int y, bool release) {
+TerminalInputDecoder::Parse TerminalInputDecoder::mouseReport(size_t length, int code, int x, int y,
+                                                              bool release) {
     if (code < 0 || x < 1 || y < 1) return {Status::Skip, length};
     const TPoint where{x - 1, y - 1};
     mouseWhere_ = where;

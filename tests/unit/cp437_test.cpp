@@ -34,8 +34,8 @@ TEST(Cp437, KnownGlyphs) {
     const struct {
         uint8_t byte;
         const char* text;
-    } cases[] = {{0xC9, "╔"}, {0xCD, "═"}, {0xB0, "░"}, {0xFE, "■"}, {0xC4, "─"},
-                 {0x1E, "▲"}, {0x1F, "▼"}, {0x10, "►"}, {0x11, "◄"}, {0x82, "é"},
+    } cases[] = {{0xC9, "╔"}, {0xCD, "═"},      {0xB0, "░"}, {0xFE, "■"}, {0xC4, "─"},
+                 {0x1E, "▲"}, {0x1F, "▼"},      {0x10, "►"}, {0x11, "◄"}, {0x82, "é"},
                  {0x7F, "⌂"}, {0xFF, "\u00A0"}, {0xFA, "·"}, {0xF9, "∙"}, {0xFD, "²"}};
     for (const auto& c : cases) EXPECT_STREQ(cp437ToUtf8(c.byte), c.text) << int(c.byte);
 }

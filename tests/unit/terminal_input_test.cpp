@@ -15,16 +15,19 @@ struct Key {
 };
 
 std::ostream& operator<<(std::ostream& os, const Key& k) {
-    return os << std::hex << "{0x" << k.code << ", 0x" << int(k.ch) << ", 0x" << int(k.mods)
-              << "}" << std::dec;
+    return os << std::hex << "{0x" << k.code << ", 0x" << int(k.ch) << ", 0x" << int(k.mods) << "}"
+              << std::dec;
 }
 
 std::string printable(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
-        if (c == 0x1B) out += "\\e";
-        else if (c < 0x20 || c >= 0x7F) out += "\\x" + std::to_string(c);
-        else out += static_cast<char>(c);
+        if (c == 0x1B)
+            out += "\\e";
+        else if (c < 0x20 || c >= 0x7F)
+            out += "\\x" + std::to_string(c);
+        else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -34,9 +37,11 @@ std::vector<Key> keysOf(TerminalInputDecoder& d, const std::string& bytes) {
     d.feed(bytes, 0);
     std::vector<Key> keys;
     while (auto in = d.next(true)) {
-        if (!in->accepted) keys.push_back({0xFFFF, 0, 0});
-        else keys.push_back({in->event.keyDown.keyCode, in->event.keyDown.charCode,
-                             in->event.keyDown.modifiers});
+        if (!in->accepted)
+            keys.push_back({0xFFFF, 0, 0});
+        else
+            keys.push_back({in->event.keyDown.keyCode, in->event.keyDown.charCode,
+                            in->event.keyDown.modifiers});
     }
     return keys;
 }
@@ -50,14 +55,18 @@ TEST(TerminalInput, DecodesKeys) {
     } cases[] = {
         {"a", {{'a', 'a', 0}}},
         {"Z~", {{'Z', 'Z', 0}, {'~', '~', 0}}},
-        {"\xC3\xA9", {{0x82, 0x82, 0}}},           // é
-        {"\xE2\x95\x94", {{0xC9, 0xC9, 0}}},       // ╔
-        {"\xE2\x82\xAC", {kRefused}},              // € has no CP437 form
-        {"\xE2\x98\xBA", {kRefused}},              // ☺ would read as Ctrl-A
+        {"\xC3\xA9", {{0x82, 0x82, 0}}},      // é
+        {"\xE2\x95\x94", {{0xC9, 0xC9, 0}}},  // ╔
+        {"\xE2\x82\xAC", {kRefused}},         // € has no CP437 form
+        {"\xE2\x98\xBA", {kRefused}},         // ☺ would read as Ctrl-A
         {"\xF0\x9F\x98\x80x", {kRefused, {'x', 'x', 0}}},
-        {"\xFF" "a", {kRefused, {'a', 'a', 0}}},  // not UTF-8
-        {"\xC3" "a", {kRefused, {'a', 'a', 0}}},  // cut short
-        {"\xC0\x80", {kRefused, kRefused}},       // overlong
+        {"\xFF"
+         "a",
+         {kRefused, {'a', 'a', 0}}},  // not UTF-8
+        {"\xC3"
+         "a",
+         {kRefused, {'a', 'a', 0}}},         // cut short
+        {"\xC0\x80", {kRefused, kRefused}},  // overlong
         {"\r", {{kbEnter, '\r', 0}}},
         {"\t", {{kbTab, '\t', 0}}},
         {"\x7F", {{kbBack, 8, 0}}},
@@ -68,7 +77,9 @@ TEST(TerminalInput, DecodesKeys) {
         {"\x1B\x1B", {{kbEsc, 27, 0}, {kbEsc, 27, 0}}},
         {"\x1Bx", {{kbAltX, 0, kmAlt}}},
         {"\x1BX", {{kbAltX, 0, kmAlt}}},
-        {"\x1B" "5", {{kbAltBase + '5', 0, kmAlt}}},
+        {"\x1B"
+         "5",
+         {{kbAltBase + '5', 0, kmAlt}}},
         {"\x1B[", {{'[', '[', kmAlt}}},            // Alt-[ once nothing follows
         {"\x1BO", {{kbAltBase + 'O', 0, kmAlt}}},  // Alt-Shift-O
         {"\x1B[1;", {{kbEsc, 27, 0}, {'[', '[', 0}, {'1', '1', 0}, {';', ';', 0}}},
@@ -136,8 +147,7 @@ TEST(TerminalInput, TerminfoSequencesComeFirst) {
     TerminalInputDecoder d;
     d.addSequence("\x1B[7$", kbHome, kmShift);
     d.addSequence("\x1BZz", kbF12);
-    EXPECT_EQ(keysOf(d, "\x1B[7$\x1BZz"),
-              (std::vector<Key>{{kbHome, 0, kmShift}, {kbF12, 0, 0}}));
+    EXPECT_EQ(keysOf(d, "\x1B[7$\x1BZz"), (std::vector<Key>{{kbHome, 0, kmShift}, {kbF12, 0, 0}}));
     d.feed("\x1BZ", 0);
     EXPECT_FALSE(d.next(false));  // a prefix of a terminfo key waits
     EXPECT_EQ(d.next(true)->event.keyDown.keyCode, kbAltBase + 'Z');
@@ -158,8 +168,8 @@ struct Mouse {
 };
 
 std::ostream& operator<<(std::ostream& os, const Mouse& m) {
-    return os << "{what " << m.what << " at " << m.x << "," << m.y << " buttons "
-              << int(m.buttons) << " wheel " << int(m.wheel) << (m.twice ? " double}" : "}");
+    return os << "{what " << m.what << " at " << m.x << "," << m.y << " buttons " << int(m.buttons)
+              << " wheel " << int(m.wheel) << (m.twice ? " double}" : "}");
 }
 
 std::vector<Mouse> mouseOf(TerminalInputDecoder& d, const std::string& bytes, int64_t now) {
