@@ -1,7 +1,6 @@
 #include "tui/desktop.h"
 
-TBackground::TBackground(const TRect& bounds, uint8_t aPattern)
-    : TView(bounds), pattern(aPattern) {
+TBackground::TBackground(const TRect& bounds, uint8_t aPattern) : TView(bounds), pattern(aPattern) {
     growMode = gfGrowHiX | gfGrowHiY;
 }
 

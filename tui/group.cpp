@@ -27,7 +27,9 @@ int TGroup::indexOf(const TView* p) const {
     return it == subviews.end() ? -1 : static_cast<int>(it - subviews.begin());
 }
 
-void TGroup::insert(TView* p) { insertBefore(p, nullptr); }
+void TGroup::insert(TView* p) {
+    insertBefore(p, nullptr);
+}
 
 void TGroup::insertBefore(TView* p, TView* target) {
     if (!p || p->owner) return;
@@ -77,8 +79,7 @@ TView* TGroup::firstThat(const std::function<bool(TView*)>& test) {
 // ---------------------------------------------------------------- focus
 
 bool TGroup::canFocus(const TView* p) const {
-    return p && (p->state & sfVisible) && !(p->state & sfDisabled) &&
-           (p->options & ofSelectable);
+    return p && (p->state & sfVisible) && !(p->state & sfDisabled) && (p->options & ofSelectable);
 }
 
 void TGroup::setCurrent(TView* p, SelectMode mode) {
@@ -148,7 +149,8 @@ void TGroup::changeBounds(const TRect& bounds) {
 void TGroup::setState(uint16_t aState, bool enable) {
     TView::setState(aState, enable);
     if (aState & (sfActive | sfDragging))
-        forEach([aState, enable](TView* p) { p->setState(aState & (sfActive | sfDragging), enable); });
+        forEach(
+            [aState, enable](TView* p) { p->setState(aState & (sfActive | sfDragging), enable); });
     if ((aState & sfFocused) && current) current->setState(sfFocused, enable);
     if (aState & sfExposed) {
         forEach([enable](TView* p) {
@@ -206,8 +208,7 @@ uint16_t TGroup::execute() {
 // A quit that a modal view leaves unused ends that view (as cancelled) and goes on outwards,
 // so that quitting works from inside dialogs and every nested loop ends.
 void TGroup::eventError(TEvent& event) {
-    if (event.what == evCommand && event.message.command == cmQuit && (state & sfModal) &&
-        owner) {
+    if (event.what == evCommand && event.message.command == cmQuit && (state & sfModal) && owner) {
         putEvent(event);
         endModal(cmCancel);
         return;

@@ -68,11 +68,17 @@ MemoryBackend& MemoryBackend::type(std::string_view text) {
     return *this;
 }
 
-MemoryBackend& MemoryBackend::alt(char c) { return event(TEvent::key(altKey(c), 0, kmAlt)); }
+MemoryBackend& MemoryBackend::alt(char c) {
+    return event(TEvent::key(altKey(c), 0, kmAlt));
+}
 
-MemoryBackend& MemoryBackend::command(uint16_t cmd) { return event(TEvent::command(cmd)); }
+MemoryBackend& MemoryBackend::command(uint16_t cmd) {
+    return event(TEvent::command(cmd));
+}
 
-MemoryBackend& MemoryBackend::broadcast(uint16_t cmd) { return event(TEvent::broadcast(cmd)); }
+MemoryBackend& MemoryBackend::broadcast(uint16_t cmd) {
+    return event(TEvent::broadcast(cmd));
+}
 
 TEvent MemoryBackend::mouse(uint16_t what, int x, int y, uint8_t buttons) {
     TEvent e;
@@ -90,9 +96,13 @@ MemoryBackend& MemoryBackend::mouseMove(int x, int y, uint8_t buttons) {
     return event(mouse(evMouseMove, x, y, buttons));
 }
 
-MemoryBackend& MemoryBackend::mouseUp(int x, int y) { return event(mouse(evMouseUp, x, y, 0)); }
+MemoryBackend& MemoryBackend::mouseUp(int x, int y) {
+    return event(mouse(evMouseUp, x, y, 0));
+}
 
-MemoryBackend& MemoryBackend::click(int x, int y) { return mouseDown(x, y).mouseUp(x, y); }
+MemoryBackend& MemoryBackend::click(int x, int y) {
+    return mouseDown(x, y).mouseUp(x, y);
+}
 
 MemoryBackend& MemoryBackend::drag(TPoint from, TPoint to) {
     mouseDown(from.x, from.y);
@@ -189,9 +199,10 @@ bool MemoryBackend::getEvent(TEvent& e, int) {
     for (;;) {
         if (script.empty()) {
             if (++fallbacks > fallbackLimit) {
-                std::fputs("MemoryBackend: the script ended and Esc and cmQuit do not end the "
-                           "program\n",
-                           stderr);
+                std::fputs(
+                    "MemoryBackend: the script ended and Esc and cmQuit do not end the "
+                    "program\n",
+                    stderr);
                 std::abort();
             }
             e = (fallbacks % 2) ? TEvent::key(kbEsc, kbEsc) : TEvent::command(cmQuit);
@@ -237,4 +248,6 @@ void MemoryBackend::requestRows(int rows) {
     script.push_front(std::move(s));
 }
 
-void MemoryBackend::resume() { ++resumes; }
+void MemoryBackend::resume() {
+    ++resumes;
+}

@@ -34,8 +34,8 @@ public:
     MemoryBackend& mouseDown(int x, int y, uint8_t buttons = mbLeftButton);
     MemoryBackend& mouseMove(int x, int y, uint8_t buttons = mbLeftButton);
     MemoryBackend& mouseUp(int x, int y);
-    MemoryBackend& click(int x, int y);            // down and up
-    MemoryBackend& drag(TPoint from, TPoint to);   // down, a move per cell step, up
+    MemoryBackend& click(int x, int y);           // down and up
+    MemoryBackend& drag(TPoint from, TPoint to);  // down, a move per cell step, up
     MemoryBackend& wheel(int x, int y, uint8_t direction);
     MemoryBackend& resize(int width, int height);
     MemoryBackend& pause();  // one "no event" answer, so idle runs
@@ -54,13 +54,13 @@ public:
     const ScreenBuffer& screen() const { return shown; }
 
     // --- counters
-    int flushes = 0;            // flush calls
-    long cellsWritten = 0;      // cells that changed, over all flushes
-    long lastFlushCells = 0;    // cells that changed in the last flush
+    int flushes = 0;          // flush calls
+    long cellsWritten = 0;    // cells that changed, over all flushes
+    long lastFlushCells = 0;  // cells that changed in the last flush
     TPoint cursorPos{-1, -1};
     bool cursorVisible = false;
     bool cursorInsert = false;
-    std::vector<int> rowRequests;  // requestRows calls
+    std::vector<int> rowRequests;   // requestRows calls
     bool honourRowRequests = true;  // a row request resizes the screen (and reports it)
     int suspends = 0;
     int resumes = 0;

@@ -8,7 +8,9 @@
 namespace {
 constexpr uint8_t subMenuMark = 0x10;  // ►
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 }  // namespace
 
 TMenuItem::TMenuItem(std::string_view aName, uint16_t aCommand, uint16_t aKeyCode,
@@ -21,7 +23,9 @@ TSubMenu::TSubMenu(std::string_view aName, uint16_t aKeyCode,
     subMenu = std::make_shared<TMenu>(items);
 }
 
-TMenuItem newLine() { return TMenuItem(); }
+TMenuItem newLine() {
+    return TMenuItem();
+}
 
 // ---------------------------------------------------------------- TMenuView
 
@@ -192,7 +196,8 @@ uint16_t TMenuView::execute() {
                 } else if (k == kbHome || k == kbEnd) {
                     current = -1;
                     moveCurrent(k == kbHome ? 1 : -1);
-                } else if (k == kbEnter || (k == kbRight && current >= 0 && items[current].subMenu)) {
+                } else if (k == kbEnter ||
+                           (k == kbRight && current >= 0 && items[current].subMenu)) {
                     done = choose();
                 } else if (k == kbEsc) {
                     exitHow = Exit::back;
@@ -348,7 +353,9 @@ TMenuBox::TMenuBox(const TRect& bounds, TMenu* aMenu, TMenuView* aParent)
     state |= sfShadow;
 }
 
-TRect TMenuBox::getItemRect(int index) const { return TRect(1, index + 1, size.x - 1, index + 2); }
+TRect TMenuBox::getItemRect(int index) const {
+    return TRect(1, index + 1, size.x - 1, index + 2);
+}
 
 void TMenuBox::draw() {
     uint16_t cNormal = getColor(0x0301);

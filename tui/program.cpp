@@ -28,8 +28,8 @@ TProgram::TProgram(ScreenBackend* aBackend, TProgInit init)
     buffer = &screen;
 
     int w = size.x, h = size.y;
-    statusLine = (init.createStatusLine ? init.createStatusLine : initStatusLine)(
-        TRect(0, h - 1, w, h));
+    statusLine =
+        (init.createStatusLine ? init.createStatusLine : initStatusLine)(TRect(0, h - 1, w, h));
     menuBar = (init.createMenuBar ? init.createMenuBar : initMenuBar)(TRect(0, 0, w, 1));
     deskTop = (init.createDeskTop ? init.createDeskTop : initDeskTop)(TRect(0, 1, w, h - 1));
     if (deskTop) insert(deskTop);
@@ -47,13 +47,18 @@ TProgram::~TProgram() {
 }
 
 TStatusLine* TProgram::initStatusLine(TRect r) {
-    return new TStatusLine(r, {TStatusDef(0, 0xFFFF, {TStatusItem("", kbF10, cmMenu),
-                                                       TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)})});
+    return new TStatusLine(r, {TStatusDef(0, 0xFFFF,
+                                          {TStatusItem("", kbF10, cmMenu),
+                                           TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)})});
 }
 
-TMenuBar* TProgram::initMenuBar(TRect r) { return new TMenuBar(r, TMenu{}); }
+TMenuBar* TProgram::initMenuBar(TRect r) {
+    return new TMenuBar(r, TMenu{});
+}
 
-TDeskTop* TProgram::initDeskTop(TRect r) { return new TDeskTop(r); }
+TDeskTop* TProgram::initDeskTop(TRect r) {
+    return new TDeskTop(r);
+}
 
 const TPalette& TProgram::getPalette() const {
     static const TPalette color(colorAppPalette, apPaletteSize);
@@ -61,7 +66,9 @@ const TPalette& TProgram::getPalette() const {
     return appPalette == apColor ? color : mono;
 }
 
-void TProgram::run() { execute(); }
+void TProgram::run() {
+    execute();
+}
 
 void TProgram::idle() {
     if (statusLine) statusLine->update();
@@ -152,7 +159,9 @@ void TProgram::initScreen() {
     redrawAll();
 }
 
-void TProgram::redrawAll() { drawView(); }
+void TProgram::redrawAll() {
+    drawView();
+}
 
 void TProgram::flushScreen() {
     backend->flush(screen);

@@ -22,7 +22,9 @@ const TPalette& TScrollBar::getPalette() const {
     return p;
 }
 
-int TScrollBar::trackLength() const { return (vertical() ? size.y : size.x) - 2; }
+int TScrollBar::trackLength() const {
+    return (vertical() ? size.y : size.x) - 2;
+}
 
 // Position of the thumb along the bar, counted from the first arrow (1..trackLength).
 int TScrollBar::thumbPos() const {
@@ -89,7 +91,8 @@ void TScrollBar::handleEvent(TEvent& event) {
                     TPoint m = makeLocal(event.mouse.where);
                     int pos = std::clamp(vertical() ? m.y : m.x, 1, std::max(track, 1));
                     int range = maxVal - minVal;
-                    if (track > 1) setValue(minVal + ((pos - 1) * range + (track - 1) / 2) / (track - 1));
+                    if (track > 1)
+                        setValue(minVal + ((pos - 1) * range + (track - 1) / 2) / (track - 1));
                 }
             } else {
                 setValue(value + scrollStep(part));
@@ -115,23 +118,51 @@ void TScrollBar::handleEvent(TEvent& event) {
             uint16_t k = event.keyDown.keyCode;
             if (vertical()) {
                 switch (k) {
-                    case kbUp: v -= arStep; break;
-                    case kbDown: v += arStep; break;
-                    case kbPgUp: v -= pgStep; break;
-                    case kbPgDn: v += pgStep; break;
-                    case kbCtrlPgUp: case kbCtrlHome: v = minVal; break;
-                    case kbCtrlPgDn: case kbCtrlEnd: v = maxVal; break;
-                    default: used = false;
+                    case kbUp:
+                        v -= arStep;
+                        break;
+                    case kbDown:
+                        v += arStep;
+                        break;
+                    case kbPgUp:
+                        v -= pgStep;
+                        break;
+                    case kbPgDn:
+                        v += pgStep;
+                        break;
+                    case kbCtrlPgUp:
+                    case kbCtrlHome:
+                        v = minVal;
+                        break;
+                    case kbCtrlPgDn:
+                    case kbCtrlEnd:
+                        v = maxVal;
+                        break;
+                    default:
+                        used = false;
                 }
             } else {
                 switch (k) {
-                    case kbLeft: v -= arStep; break;
-                    case kbRight: v += arStep; break;
-                    case kbCtrlLeft: v -= pgStep; break;
-                    case kbCtrlRight: v += pgStep; break;
-                    case kbHome: v = minVal; break;
-                    case kbEnd: v = maxVal; break;
-                    default: used = false;
+                    case kbLeft:
+                        v -= arStep;
+                        break;
+                    case kbRight:
+                        v += arStep;
+                        break;
+                    case kbCtrlLeft:
+                        v -= pgStep;
+                        break;
+                    case kbCtrlRight:
+                        v += pgStep;
+                        break;
+                    case kbHome:
+                        v = minVal;
+                        break;
+                    case kbEnd:
+                        v = maxVal;
+                        break;
+                    default:
+                        used = false;
                 }
             }
             if (used) {
@@ -145,7 +176,9 @@ void TScrollBar::handleEvent(TEvent& event) {
     }
 }
 
-void TScrollBar::scrollDraw() { message(owner, evBroadcast, cmScrollBarChanged, this); }
+void TScrollBar::scrollDraw() {
+    message(owner, evBroadcast, cmScrollBarChanged, this);
+}
 
 void TScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
     aMax = std::max(aMax, aMin);
@@ -158,8 +191,14 @@ void TScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArS
     if (old != value) scrollDraw();
 }
 
-void TScrollBar::setRange(int aMin, int aMax) { setParams(value, aMin, aMax, pgStep, arStep); }
+void TScrollBar::setRange(int aMin, int aMax) {
+    setParams(value, aMin, aMax, pgStep, arStep);
+}
 
-void TScrollBar::setStep(int aPgStep, int aArStep) { setParams(value, minVal, maxVal, aPgStep, aArStep); }
+void TScrollBar::setStep(int aPgStep, int aArStep) {
+    setParams(value, minVal, maxVal, aPgStep, aArStep);
+}
 
-void TScrollBar::setValue(int aValue) { setParams(aValue, minVal, maxVal, pgStep, arStep); }
+void TScrollBar::setValue(int aValue) {
+    setParams(aValue, minVal, maxVal, pgStep, arStep);
+}

@@ -8,8 +8,17 @@
 #include "tui/view.h"
 
 // Parts of a scroll bar (scrollStep).
-enum : int { sbLeftArrow, sbRightArrow, sbPageLeft, sbPageRight, sbUpArrow, sbDownArrow,
-             sbPageUp, sbPageDown, sbIndicator };
+enum : int {
+    sbLeftArrow,
+    sbRightArrow,
+    sbPageLeft,
+    sbPageRight,
+    sbUpArrow,
+    sbDownArrow,
+    sbPageUp,
+    sbPageDown,
+    sbIndicator
+};
 
 class TScrollBar : public TView {
 public:

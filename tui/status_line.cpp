@@ -14,7 +14,9 @@ const TPalette& TStatusLine::getPalette() const {
     return p;
 }
 
-const char* TStatusLine::hint(uint16_t) { return ""; }
+const char* TStatusLine::hint(uint16_t) {
+    return "";
+}
 
 void TStatusLine::findItems() {
     items = nullptr;
@@ -36,7 +38,9 @@ void TStatusLine::update() {
     }
 }
 
-void TStatusLine::draw() { drawSelect(-1); }
+void TStatusLine::draw() {
+    drawSelect(-1);
+}
 
 void TStatusLine::drawSelect(int selected) {
     uint16_t cNormal = getColor(0x0301);

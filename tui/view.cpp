@@ -88,7 +88,9 @@ char getAltChar(uint16_t keyCode) {
 
 // ---------------------------------------------------------------- construction, geometry
 
-TView::TView(const TRect& bounds) { setBounds(bounds); }
+TView::TView(const TRect& bounds) {
+    setBounds(bounds);
+}
 
 TView::~TView() {
     if (owner) owner->remove(this);
@@ -159,9 +161,13 @@ void TView::locate(TRect bounds) {
     }
 }
 
-void TView::growTo(int x, int y) { locate(TRect(origin, origin + TPoint{x, y})); }
+void TView::growTo(int x, int y) {
+    locate(TRect(origin, origin + TPoint{x, y}));
+}
 
-void TView::moveTo(int x, int y) { locate(TRect(TPoint{x, y}, TPoint{x, y} + size)); }
+void TView::moveTo(int x, int y) {
+    locate(TRect(TPoint{x, y}, TPoint{x, y} + size));
+}
 
 TPoint TView::makeGlobal(TPoint source) const {
     for (const TView* v = this; v; v = v->owner) source = source + v->origin;
@@ -173,7 +179,9 @@ TPoint TView::makeLocal(TPoint source) const {
     return source;
 }
 
-bool TView::mouseInView(TPoint mouse) const { return getExtent().contains(makeLocal(mouse)); }
+bool TView::mouseInView(TPoint mouse) const {
+    return getExtent().contains(makeLocal(mouse));
+}
 
 bool TView::containsMouse(const TEvent& event) const {
     return (state & sfVisible) && mouseInView(event.mouse.where);
@@ -231,7 +239,9 @@ void TView::drawShow() {
     if (state & sfShadow) drawUnderView(true);
 }
 
-void TView::drawHide() { drawUnderView(state & sfShadow); }
+void TView::drawHide() {
+    drawUnderView(state & sfShadow);
+}
 
 void TView::drawUnderRect(const TRect& r) {
     if (!owner) return;
@@ -419,10 +429,18 @@ void TView::setCursor(int x, int y) {
     resetCursor();
 }
 
-void TView::showCursor() { setState(sfCursorVis, true); }
-void TView::hideCursor() { setState(sfCursorVis, false); }
-void TView::normalCursor() { setState(sfCursorIns, false); }
-void TView::blockCursor() { setState(sfCursorIns, true); }
+void TView::showCursor() {
+    setState(sfCursorVis, true);
+}
+void TView::hideCursor() {
+    setState(sfCursorVis, false);
+}
+void TView::normalCursor() {
+    setState(sfCursorIns, false);
+}
+void TView::blockCursor() {
+    setState(sfCursorIns, true);
+}
 
 // The program places the terminal cursor for the focused view when it shows the screen.
 void TView::resetCursor() {}
@@ -471,7 +489,9 @@ void TView::focus() {
     if (owner) owner->setCurrent(this, TGroup::normalSelect);
 }
 
-void TView::makeFirst() { putInFrontOf(nullptr); }
+void TView::makeFirst() {
+    putInFrontOf(nullptr);
+}
 
 // Moves the view in front of target (nullptr: in front of all), redraws, and selects it when
 // it selects on top.
@@ -535,7 +555,9 @@ void TView::putEvent(const TEvent& event) {
     if (owner) owner->putEvent(event);
 }
 
-bool TView::eventAvail() { return owner && owner->eventAvail(); }
+bool TView::eventAvail() {
+    return owner && owner->eventAvail();
+}
 
 void TView::clearEvent(TEvent& event) {
     event.what = evNothing;
@@ -555,17 +577,25 @@ bool TView::mouseEvent(TEvent& event, uint16_t mask) {
     }
 }
 
-uint16_t TView::execute() { return cmCancel; }
+uint16_t TView::execute() {
+    return cmCancel;
+}
 
 void TView::endModal(uint16_t command) {
     if (TView* top = TopView(); top && top != this) top->endModal(command);
 }
 
-bool TView::valid(uint16_t) { return true; }
+bool TView::valid(uint16_t) {
+    return true;
+}
 
-uint16_t TView::getHelpCtx() { return (state & sfDragging) ? uint16_t{hcDragging} : helpCtx; }
+uint16_t TView::getHelpCtx() {
+    return (state & sfDragging) ? uint16_t{hcDragging} : helpCtx;
+}
 
-size_t TView::dataSize() const { return 0; }
+size_t TView::dataSize() const {
+    return 0;
+}
 void TView::getData(void*) {}
 void TView::setData(const void*) {}
 
@@ -583,9 +613,13 @@ void TView::disableCommand(uint16_t command) {
     if (command <= 255) curCommandSet.reset(command);
 }
 
-void TView::enableCommands(const TCommandSet& commands) { curCommandSet |= commands; }
+void TView::enableCommands(const TCommandSet& commands) {
+    curCommandSet |= commands;
+}
 
-void TView::disableCommands(const TCommandSet& commands) { curCommandSet &= ~commands; }
+void TView::disableCommands(const TCommandSet& commands) {
+    curCommandSet &= ~commands;
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -599,4 +633,6 @@ TView* message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr) 
     return e.what == evNothing ? static_cast<TView*>(e.message.infoPtr) : nullptr;
 }
 
-void destroy(TView* view) { delete view; }
+void destroy(TView* view) {
+    delete view;
+}

@@ -35,7 +35,7 @@ enum : uint16_t {
 // Options (TView::options).
 enum : uint16_t {
     ofSelectable = 0x0001,
-    ofTopSelect = 0x0002,  // selecting the view brings it to the front (windows)
+    ofTopSelect = 0x0002,   // selecting the view brings it to the front (windows)
     ofFirstClick = 0x0004,  // the click that selects the view is also handled by it
     ofFramed = 0x0008,
     ofPreProcess = 0x0010,   // sees focused events before the focused view
@@ -159,7 +159,7 @@ public:
     void writeBuf(int x, int y, int w, int h, const Cell* buf);  // w * h cells, row by row
     // Takes w * h cells of b, row by row (at most the buffer's width in all).
     void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b);
-    void writeLine(int x, int y, int w, int h, const TDrawBuffer& b);  // the same line h times
+    void writeLine(int x, int y, int w, int h, const TDrawBuffer& b);   // the same line h times
     void writeChar(int x, int y, uint8_t c, uint8_t color, int count);  // color: palette index
     void writeStr(int x, int y, std::string_view str, uint8_t color);
 

@@ -11,7 +11,7 @@ struct FrameChars {
 };
 constexpr FrameChars doubleFrame{0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
 constexpr FrameChars singleFrame{0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
-constexpr uint8_t closeIcon = 0xFE;  // ■
+constexpr uint8_t closeIcon = 0xFE;   // ■
 constexpr uint8_t zoomIcon = 0x18;    // ↑
 constexpr uint8_t unzoomIcon = 0x12;  // ↕
 constexpr int closeX = 2;             // "[■]" at columns 2-4
@@ -114,8 +114,7 @@ void TFrame::handleEvent(TEvent& event) {
     bool active = w->state & sfActive;
     if (m.y == 0) {
         if (active && (w->flags & wfClose) && m.x >= closeX && m.x <= closeX + 2) {
-            if (releasedOn(this, event, closeX, closeX + 2))
-                putEvent(TEvent::command(cmClose, w));
+            if (releasedOn(this, event, closeX, closeX + 2)) putEvent(TEvent::command(cmClose, w));
         } else if (active && (w->flags & wfZoom) &&
                    ((m.x >= size.x - 5 && m.x <= size.x - 3) || event.mouse.doubleClick)) {
             if (event.mouse.doubleClick || releasedOn(this, event, size.x - 5, size.x - 3))
@@ -143,7 +142,9 @@ TWindow::TWindow(const TRect& bounds, std::string_view aTitle, int aNumber)
     if (frame) insert(frame);
 }
 
-TFrame* TWindow::initFrame(const TRect& r) { return new TFrame(r); }
+TFrame* TWindow::initFrame(const TRect& r) {
+    return new TFrame(r);
+}
 
 TScrollBar* TWindow::standardScrollBar(uint16_t aOptions) {
     TRect r = getExtent();
@@ -172,7 +173,9 @@ void TWindow::zoom() {
     }
 }
 
-const char* TWindow::getTitle(int) const { return title.c_str(); }
+const char* TWindow::getTitle(int) const {
+    return title.c_str();
+}
 
 void TWindow::handleEvent(TEvent& event) {
     TGroup::handleEvent(event);

@@ -54,7 +54,8 @@ struct DefaultButton : TView {
 
 // An application that records every command that reaches it unhandled, and counts idle calls.
 struct RecordingApp : TApplication {
-    explicit RecordingApp(MemoryBackend* b, TProgInit init = {}) : TApplication(b, std::move(init)) {}
+    explicit RecordingApp(MemoryBackend* b, TProgInit init = {})
+        : TApplication(b, std::move(init)) {}
     void handleEvent(TEvent& e) override {
         TApplication::handleEvent(e);
         if (e.what == evCommand) {

@@ -12,11 +12,16 @@ struct HintLine : TStatusLine {
     using TStatusLine::TStatusLine;
     const char* hint(uint16_t ctx) override {
         switch (ctx) {
-            case hcLogin: return "Switch to another account";
-            case hcExit: return "Quit - Have a nice day!";
-            case hcCreate: return "Create a new bet";
-            case hcReadMe: return "Display the read.me file";
-            default: return "";
+            case hcLogin:
+                return "Switch to another account";
+            case hcExit:
+                return "Quit - Have a nice day!";
+            case hcCreate:
+                return "Create a new bet";
+            case hcReadMe:
+                return "Display the read.me file";
+            default:
+                return "";
         }
     }
 };
@@ -39,9 +44,10 @@ TProgInit menuInit() {
                });
     };
     init.createStatusLine = [](TRect r) {
-        return new HintLine(r, {TStatusDef(0, 0xFFFF, {TStatusItem("", kbF10, cmMenu),
-                                                        TStatusItem("", kbF1, cmReadMe),
-                                                        TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)})});
+        return new HintLine(
+            r, {TStatusDef(0, 0xFFFF,
+                           {TStatusItem("", kbF10, cmMenu), TStatusItem("", kbF1, cmReadMe),
+                            TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)})});
     };
     return init;
 }
@@ -65,26 +71,36 @@ TEST(TuiMenu, KeyboardChoosesItems) {
     };
     const std::vector<Case> cases = {
         {"Alt-letter, Enter", [](MemoryBackend& b) { b.alt('s').key(kbEnter); }, {cmLogin}},
-        {"Down skips the separator", [](MemoryBackend& b) { b.alt('h').key(kbDown).key(kbEnter); },
+        {"Down skips the separator",
+         [](MemoryBackend& b) { b.alt('h').key(kbDown).key(kbEnter); },
          {cmAbout}},
         {"Up wraps around to a submenu",
-         [](MemoryBackend& b) { b.alt('b').key(kbUp).key(kbEnter).key(kbEnter); }, {cmDeep}},
+         [](MemoryBackend& b) { b.alt('b').key(kbUp).key(kbEnter).key(kbEnter); },
+         {cmDeep}},
         {"hot letter in the box", [](MemoryBackend& b) { b.alt('b').type("c"); }, {cmCreate}},
         {"Right moves to the next box",
-         [](MemoryBackend& b) { b.alt('s').key(kbRight).key(kbEnter); }, {cmScanAll}},
-        {"Left wraps to the last box", [](MemoryBackend& b) { b.alt('s').key(kbLeft).type("f"); },
+         [](MemoryBackend& b) { b.alt('s').key(kbRight).key(kbEnter); },
+         {cmScanAll}},
+        {"Left wraps to the last box",
+         [](MemoryBackend& b) { b.alt('s').key(kbLeft).type("f"); },
          {cmReadMe}},
-        {"Alt-letter in a box switches box", [](MemoryBackend& b) { b.alt('s').alt('h').type("a"); },
+        {"Alt-letter in a box switches box",
+         [](MemoryBackend& b) { b.alt('s').alt('h').type("a"); },
          {cmAbout}},
         {"F10, Right, Down, Enter",
-         [](MemoryBackend& b) { b.key(kbF10).key(kbRight).key(kbDown).key(kbEnter); }, {cmScanAll}},
-        {"cmMenu opens the bar", [](MemoryBackend& b) { b.command(cmMenu).type("h").type("a"); },
+         [](MemoryBackend& b) { b.key(kbF10).key(kbRight).key(kbDown).key(kbEnter); },
+         {cmScanAll}},
+        {"cmMenu opens the bar",
+         [](MemoryBackend& b) { b.command(cmMenu).type("h").type("a"); },
          {cmAbout}},
-        {"a submenu inside a box", [](MemoryBackend& b) { b.alt('b').type("m").type("d"); },
+        {"a submenu inside a box",
+         [](MemoryBackend& b) { b.alt('b').type("m").type("d"); },
          {cmDeep}},
         {"Esc closes the box, Esc the bar, nothing chosen",
-         [](MemoryBackend& b) { b.alt('s').key(kbEsc).key(kbEsc).type("l"); }, {}},
-        {"hot keys work with the menu closed", [](MemoryBackend& b) { b.key(kbF2).key(kbF6); },
+         [](MemoryBackend& b) { b.alt('s').key(kbEsc).key(kbEsc).type("l"); },
+         {}},
+        {"hot keys work with the menu closed",
+         [](MemoryBackend& b) { b.key(kbF2).key(kbF6); },
          {cmScanAll, cmCreate}},
     };
     for (const Case& c : cases) {
@@ -103,13 +119,19 @@ TEST(TuiMenu, MouseOpensAndChooses) {
     // Titles: "System" at columns 1-10, "Bets" at 11-18, "Help" at 19-24.
     const std::vector<Case> cases = {
         {"title, then item", [](MemoryBackend& b) { b.click(3, 0).click(4, 2); }, {cmLogin}},
-        {"drag down the box and release", [](MemoryBackend& b) { b.drag({15, 0}, {15, 3}); },
+        {"drag down the box and release",
+         [](MemoryBackend& b) {
+             b.drag({15, 0}, {15, 3});
+         },
          {cmCreate}},
-        {"another title while open", [](MemoryBackend& b) { b.click(3, 0).click(23, 0).click(24, 2); },
+        {"another title while open",
+         [](MemoryBackend& b) { b.click(3, 0).click(23, 0).click(24, 2); },
          {cmReadMe}},
-        {"a click outside closes", [](MemoryBackend& b) { b.click(3, 0).click(60, 15).type("l"); },
+        {"a click outside closes",
+         [](MemoryBackend& b) { b.click(3, 0).click(60, 15).type("l"); },
          {}},
-        {"the separator does nothing", [](MemoryBackend& b) { b.click(3, 0).click(4, 3).key(kbEsc); },
+        {"the separator does nothing",
+         [](MemoryBackend& b) { b.click(3, 0).click(4, 3).key(kbEsc); },
          {}},
     };
     for (const Case& c : cases) {
@@ -140,11 +162,14 @@ TEST(TuiMenu, BoxShowsItemsKeyTextsAndSeparators) {
 
 TEST(TuiMenu, DisabledCommandsDoNothingFromMenuHotKeyOrStatusLine) {
     MemoryBackend be;
-    be.alt('b').type("c")               // menu item
-        .alt('b').key(kbDown).key(kbEnter)  // menu item by arrows
-        .key(kbF6)                      // menu hot key
-        .key(kbF1)                      // status line key
-        .key(kbF2)                      // enabled: arrives
+    be.alt('b')
+        .type("c")  // menu item
+        .alt('b')
+        .key(kbDown)
+        .key(kbEnter)  // menu item by arrows
+        .key(kbF6)     // menu hot key
+        .key(kbF1)     // status line key
+        .key(kbF2)     // enabled: arrives
         .alt('b')
         .check([](const MemoryBackend& b) {
             int y = 3;  // "Create" row of the Bets box
@@ -201,8 +226,9 @@ TEST(TuiStatusLine, HintOfTheFocusedViewAndDefinitionsByContext) {
     MemoryBackend be;
     TProgInit init;
     init.createStatusLine = [](TRect r) {
-        return new HintLine(r, {TStatusDef(hcReadMe, hcReadMe, {TStatusItem("~F9~ Other", kbF9, 300)}),
-                                TStatusDef(0, 0xFFFF, {TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)})});
+        return new HintLine(r,
+                            {TStatusDef(hcReadMe, hcReadMe, {TStatusItem("~F9~ Other", kbF9, 300)}),
+                             TStatusDef(0, 0xFFFF, {TStatusItem("~Alt-X~ Exit", kbAltX, cmQuit)})});
     };
     TApplication app(&be, init);
     auto* d = new TDialog(TRect(10, 5, 40, 15), "Ctx");

@@ -51,8 +51,8 @@ TEST(TuiFocus, TabOrderSkipsHiddenDisabledAndUnselectableViews) {
         uint16_t key;
         char expected;
     };
-    for (Step s : {Step{kbTab, 'E'}, Step{kbTab, 'B'}, Step{kbShiftTab, 'E'},
-                   Step{kbShiftTab, 'B'}}) {
+    for (Step s :
+         {Step{kbTab, 'E'}, Step{kbTab, 'B'}, Step{kbShiftTab, 'E'}, Step{kbShiftTab, 'B'}}) {
         TEvent e = TEvent::key(s.key);
         d->handleEvent(e);
         EXPECT_EQ(focusedLetter(d), s.expected) << "after key " << s.key;

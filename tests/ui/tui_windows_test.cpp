@@ -5,7 +5,9 @@
 
 namespace {
 
-TWindow* frontWindow() { return dynamic_cast<TWindow*>(TProgram::deskTop->current); }
+TWindow* frontWindow() {
+    return dynamic_cast<TWindow*>(TProgram::deskTop->current);
+}
 
 TEST(TuiWindows, AltDigitSelectsTheNumberedWindowAndCmNextCycles) {
     MemoryBackend be;
@@ -181,17 +183,24 @@ TEST(TuiScroll, KeysMouseAndWheelMoveTheScroller) {
         {"wheel up", [](MemoryBackend& b) { b.wheel(5, 5, mwUp); }, {0, 0}},
         {"down arrow click", [](MemoryBackend& b) { b.click(21, 11); }, {0, 1}},
         {"page below thumb", [](MemoryBackend& b) { b.click(21, 9); }, {0, 10}},
-        {"thumb to bottom", [](MemoryBackend& b) { b.drag({21, 5}, {21, 10}); }, {0, 40}},
-        {"thumb to top", [](MemoryBackend& b) { b.drag({21, 10}, {21, 2}); }, {0, 0}},
+        {"thumb to bottom",
+         [](MemoryBackend& b) {
+             b.drag({21, 5}, {21, 10});
+         },
+         {0, 40}},
+        {"thumb to top",
+         [](MemoryBackend& b) {
+             b.drag({21, 10}, {21, 2});
+         },
+         {0, 0}},
         {"right arrow click", [](MemoryBackend& b) { b.click(19, 12); }, {1, 0}},
     };
     MemoryBackend be;
     Viewer* viewer = nullptr;
     for (const Step& s : steps) {
         s.act(be);
-        be.check([&viewer, s](const MemoryBackend&) {
-            EXPECT_EQ(viewer->delta, s.delta) << s.what;
-        });
+        be.check(
+            [&viewer, s](const MemoryBackend&) { EXPECT_EQ(viewer->delta, s.delta) << s.what; });
     }
     ScrollFixture f(be);
     viewer = f.viewer;
