@@ -207,7 +207,7 @@ void TWindow::handleEvent(TEvent& event) {
         }
     } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
                event.message.infoLong == number && number != wnNoNumber &&
-               (options & ofSelectable)) {
+               (options & ofSelectable) && (state & sfVisible)) {
         select();
         clearEvent(event);
     }
