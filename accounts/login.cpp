@@ -35,6 +35,9 @@ constexpr int kCannotStart = 254;
 
 [[noreturn]] void endProgram(int status) { platform::exitProgram(status); }
 
+// The dialogs list their OK button first; the typing goes to the line all the same, so that a
+// name or password is never taken for the button's hot letter.
+
 // Runs a login dialog that has already been checked and destroys it; the ending command.
 uint16_t runOnce(TDialog* d) {
     uint16_t command = TProgram::application->execView(d);
@@ -52,6 +55,7 @@ std::string askName() {
     d->insert(line);
     d->insert(new TLabel(TRect(4, 2, 26, 3), "Enter your full name:", line));
     checkLoginDialog(d);
+    line->select();
     uint16_t command = TProgram::application->execView(d);
     std::string name = line->text();
     destroy(d);
@@ -68,6 +72,7 @@ std::string askPassword(bool manager) {
     d->insert(line);
     d->insert(new TLabel(TRect(4, 3, 36, 4), "Please enter your password:", line));
     checkLoginDialog(d);
+    line->select();
     clearPasswordBuffer();
     if (runOnce(d) == cmCancel) endProgram(kEndedByUser);
     return enteredPassword();
@@ -115,6 +120,7 @@ std::string askNewAccount(const std::string& typed) {
     d->insert(line);
     d->insert(new TLabel(TRect(4, 3, 30, 4), "Please enter a password:", line));
     checkLoginDialog(d);
+    line->select();
     clearPasswordBuffer();
     if (TProgram::application->execView(d) == cmCancel) {
         destroy(d);
@@ -127,6 +133,7 @@ std::string askNewAccount(const std::string& typed) {
     }
     d->insert(new TStaticText(TRect(4, 1, 30, 2), centred("RE-ENTER TO CONFIRM")));
     line->setText("");
+    line->select();
     clearPasswordBuffer();
     runOnce(d);  // Cancel leads to the comparison too
     if (enteredPassword() != first) {

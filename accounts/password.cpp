@@ -59,6 +59,7 @@ NewPasswordDialog makeNewPasswordDialog() {
 void changePassword() {
     NewPasswordDialog nd = makeNewPasswordDialog();
     if (!TProgram::application->validView(nd.dialog)) return;
+    nd.line->select();  // typing goes to the line, not to the OK button listed first
     clearPasswordBuffer();
     if (TProgram::application->execView(nd.dialog) == cmCancel) {
         destroy(nd.dialog);
@@ -72,6 +73,7 @@ void changePassword() {
     nd.dialog->insert(new TStaticText(TRect(4, 1, 34, 2), std::string(1, kCentreText) +
                                                                 "RE-ENTER TO CONFIRM"));
     nd.line->setText("");
+    nd.line->select();
     clearPasswordBuffer();
     TProgram::application->execView(nd.dialog);
     destroy(nd.dialog);
