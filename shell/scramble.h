@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// Plain record -> stored form: s[i] = p[i] ^ ... ^ p[n-1] for i < n-1, s[n-1] = p[0] ^ ... ^ p[n-2].
+// Plain record -> stored form: s[i] = p[i] ^ ... ^ p[n-1] for i < n-1, s[n-1] = p[0] ^ ... ^
+// p[n-2].
 void scrambleRecord(uint8_t* bytes, size_t n);
 // Stored form -> plain record; the inverse of scrambleRecord.
 void unscrambleRecord(uint8_t* bytes, size_t n);

@@ -8,10 +8,10 @@
 
 #pragma pack(push, 1)
 struct SetupRecord {
-    uint8_t reserved[24];          // carried along unchanged
-    uint16_t newAccountPrivileges; // privilege word of a new account (bits as the player record)
-    float startingMoney;           // free funds of a new account, dollars
-    uint16_t disallowNewAccounts;  // non-zero: no new accounts at the login
+    uint8_t reserved[24];           // carried along unchanged
+    uint16_t newAccountPrivileges;  // privilege word of a new account (bits as the player record)
+    float startingMoney;            // free funds of a new account, dollars
+    uint16_t disallowNewAccounts;   // non-zero: no new accounts at the login
 };
 #pragma pack(pop)
 static_assert(sizeof(SetupRecord) == 32);

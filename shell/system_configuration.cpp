@@ -1,4 +1,85 @@
-#include "shell/setup_record.h"
+// System / Configure: the Program Manager edits the setup record.
+#include <cstring>
+#include <new>
 
-// The dialog comes once the framework's dialogs are in place.
-void runSystemConfiguration() {}
+#include "platform/system.h"
+#include "shell/setup_record.h"
+#include "shell/starting_money.h"
+#include "tui/button.h"
+#include "tui/cluster.h"
+#include "tui/dialog.h"
+#include "tui/input_line.h"
+#include "tui/label.h"
+#include "tui/message_box.h"
+#include "tui/program.h"
+
+namespace {
+
+constexpr int kMoneyLength = 10;
+
+// The dialog's data, in the insertion order of its data-carrying controls.
+#pragma pack(push, 1)
+struct ConfigurationData {
+    uint16_t options;  // bit 0 disallow new accounts, bits 1.. the privilege template
+    char startingMoney[kMoneyLength + 1];
+};
+#pragma pack(pop)
+static_assert(sizeof(ConfigurationData) == 13);
+static_assert(offsetof(ConfigurationData, startingMoney) == 2);
+
+// Refuses OK while the starting money could not be shown again in its field.
+class TConfigurationDialog : public TDialog {
+public:
+    TConfigurationDialog() : TDialog(TRect(4, 1, 68, 16), "System Configuration") {}
+
+    bool valid(uint16_t command) override {
+        if (command == cmOK && money &&
+            !startingMoneyFits(static_cast<float>(parseDecimal(money->text())))) {
+            messageBox("Starting money must lie between -999,999.99 and 9,999,999.99.",
+                       mfError | mfOKButton);
+            money->select();
+            return false;
+        }
+        return TDialog::valid(command);
+    }
+
+    TInputLine* money = nullptr;
+};
+
+TConfigurationDialog* makeDialog() {
+    auto* d = new (std::nothrow) TConfigurationDialog;
+    if (!d) return nullptr;
+    auto* options = new TCheckBoxes(
+        TRect(4, 3, 52, 7),
+        {"Disallow New Accounts", "Create Bet Privilege for New Accounts",
+         "Create Category Privilege for New Accounts", "Referee Bet Privilege for New Accounts"});
+    d->insert(options);
+    d->insert(new TLabel(TRect(4, 2, 35, 3), "Options", options));
+    d->money = new TInputLine(TRect(22, 10, 36, 11), kMoneyLength + 1);
+    d->insert(d->money);
+    d->insert(new TLabel(TRect(4, 10, 22, 11), "Starting money: $", d->money));
+    d->insert(new TButton(TRect(50, 9, 60, 11), "Cancel", cmCancel, bfNormal));
+    d->insert(new TButton(TRect(50, 12, 60, 14), "~O~K", cmOK, bfDefault));
+    return d;
+}
+
+}  // namespace
+
+void runSystemConfiguration() {
+    TConfigurationDialog* dialog = makeDialog();
+    if (!dialog) platform::exitProgram(255);
+
+    loadSetup();  // another station may have changed it
+    ConfigurationData data{};
+    data.options = static_cast<uint16_t>(setupRecord.newAccountPrivileges << 1 |
+                                         setupRecord.disallowNewAccounts);
+    std::string money = startingMoneyText(setupRecord.startingMoney);
+    std::memcpy(data.startingMoney, money.c_str(), money.size() + 1);
+
+    // A dialog that fails the validity check counts as cancelled.
+    if (TProgram::application->executeDialog(dialog, &data) == cmCancel) return;
+    setupRecord.newAccountPrivileges = static_cast<uint16_t>(data.options >> 1);
+    setupRecord.disallowNewAccounts = data.options & 1;
+    setupRecord.startingMoney = static_cast<float>(parseDecimal(data.startingMoney));
+    saveSetup();
+}

@@ -146,13 +146,8 @@ struct DirectoryCase {
 
 TEST(DataDirectory, Rules) {
     const DirectoryCase cases[] = {
-        {nullptr, ""},
-        {"", ""},
-        {"/srv/game", "/srv/game/"},
-        {"/srv/game/", "/srv/game/"},
-        {"/", "/"},
-        {"rel", "rel/"},
-        {"F:\\GAME", "F:\\GAME/"},
+        {nullptr, ""}, {"", ""},        {"/srv/game", "/srv/game/"}, {"/srv/game/", "/srv/game/"},
+        {"/", "/"},    {"rel", "rel/"}, {"F:\\GAME", "F:\\GAME/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wagora ? c.wagora : "(unset)");

@@ -1,0 +1,125 @@
+#include "shell/app.h"
+
+#include "accounts/login.h"
+#include "accounts/password.h"
+#include "accounts/player_admin.h"
+#include "bets/categories.h"
+#include "shell/clock_view.h"
+#include "shell/commands.h"
+#include "shell/info_panel.h"
+#include "shell/lists.h"
+#include "shell/paths.h"
+#include "shell/read_me.h"
+#include "shell/setup_record.h"
+#include "tui/desktop.h"
+
+namespace {
+
+// The application's read-me window forgets itself however it is closed (a key, its close
+// icon, the end of the program).
+class TAppReadMeWindow : public TReadMeWindow {
+public:
+    using TReadMeWindow::TReadMeWindow;
+    ~TAppReadMeWindow() override {
+        auto* app = dynamic_cast<TBettingApp*>(TProgram::application);
+        if (app && app->readMeWindow == this) app->readMeWindow = nullptr;
+    }
+};
+
+}  // namespace
+
+TBettingApp::TBettingApp(ScreenBackend* aBackend)
+    : TApplication(aBackend,
+                   TProgInit{&TBettingApp::initStatusLine, &TBettingApp::initMenuBar, nullptr}) {
+    createLists();
+    infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
+    deskTop->insert(infoPanel);
+    clockView = new TClockView(TRect(60, 0, 80, 1));
+    deskTop->insert(clockView);
+    login();
+    categoriesText = std::to_string(stationCategoryCount);
+    redrawInfoPanel();
+}
+
+TBettingApp::~TBettingApp() {
+    // The views themselves go with the desktop.
+    infoPanel = nullptr;
+    clockView = nullptr;
+}
+
+void TBettingApp::handleEvent(TEvent& event) {
+    TApplication::handleEvent(event);
+    closeReadMeOnKey(event);
+    if (event.what == evCommand && event.message.command >= cmShowPlayers &&
+        event.message.command <= cmAbout) {
+        uint16_t command = event.message.command;
+        clearEvent(event);
+        dispatch(command);
+    }
+}
+
+void TBettingApp::dispatch(uint16_t command) {
+    switch (command) {
+        case cmShowPlayers:
+            showPlayerData();
+            break;
+        case cmEditPlayers:
+            editPlayers();
+            break;
+        case cmConfigure:
+            runSystemConfiguration();
+            break;
+        case cmLogin:
+            login();
+            break;
+        case cmChangePassword:
+            changePassword();
+            break;
+        case cmVideoMode:
+            switchVideoMode();
+            break;
+        case cmDosShell:
+            runDosShell();
+            break;
+        case cmReadMe:
+            openReadMe();
+            break;
+        case cmAbout:
+            showAbout();
+            break;
+        // The bet browser (scans) and bet creation are reached here once they exist.
+        case cmScanAll:
+        case cmScanReferee:
+        case cmCreateBet:
+        case cmScanOpen:
+        case cmScanCurrent:
+        case cmScanSettled:
+        case cmScanYours:
+        case cmScanClosed:
+            break;
+        default:
+            break;  // cmWagerPlaced and 207 are only consumed
+    }
+}
+
+// A key that nothing used closes the read-me window and does nothing else.
+void TBettingApp::closeReadMeOnKey(TEvent& event) {
+    if (!readMeWindow || event.what != evKeyDown) return;
+    if (readMeWindow->owner != deskTop || !readMeWindow->getState(sfVisible)) return;
+    destroy(readMeWindow);  // its destructor forgets it
+    clearEvent(event);
+}
+
+void TBettingApp::openReadMe() {
+    if (readMeWindow && readMeWindow->owner == deskTop && readMeWindow->getState(sfVisible)) {
+        return;
+    }
+    auto* window = new TAppReadMeWindow(deskTop->getExtent(), readMePath);
+    readMeWindow = window;
+    if (validView(window)) deskTop->insert(window);
+}
+
+void TBettingApp::idle() {
+    if (clockView) clockView->update();
+    if (statusLine) statusLine->update();
+}

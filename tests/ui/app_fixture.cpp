@@ -1,0 +1,87 @@
+#include "tests/ui/app_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "accounts/login.h"
+#include "platform/system.h"
+#include "shell/app.h"
+#include "shell/info_panel.h"
+#include "shell/paths.h"
+#include "shell/read_me.h"
+#include "shell/setup_record.h"
+
+namespace {
+
+void resetProgramState() {
+    resetAccountsForTests();
+    resetInfoPanelTextsForTests();
+    resetReadMeForTests();
+    setupRecord = defaultSetup();
+}
+
+}  // namespace
+
+void AppTest::SetUp() {
+    ASSERT_FALSE(dir.path().empty());
+    ::setenv("WAGORA", dir.path().c_str(), 1);
+    ::unsetenv("COMSPEC");
+    buildPaths();
+    platform::setClock(&clock);
+    platform::setExitInterceptor([](int status) { throw ProgramExit{status}; });
+    resetProgramState();
+}
+
+void AppTest::TearDown() {
+    resetProgramState();
+    platform::setExitInterceptor(nullptr);
+    platform::setClock(nullptr);
+    ::unsetenv("WAGORA");
+}
+
+void AppTest::freshStart() {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        std::filesystem::remove_all(entry.path());
+    }
+    resetProgramState();
+    screen = MemoryBackend(80, 25);
+}
+
+MemoryBackend& AppTest::openFirstAccount(const std::string& name, const std::string& password) {
+    return screen.type(name + "\n").type("\n").type(password + "\n").type(password + "\n");
+}
+
+MemoryBackend& AppTest::logIn(const std::string& name, const std::string& password) {
+    return screen.type(name + "\n").type(password + "\n");
+}
+
+int AppTest::runApp() {
+    buildPaths();
+    loadSetup();
+    try {
+        TBettingApp app(&screen);
+        app.run();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    }
+    // Check points after an early end would never run.
+    EXPECT_TRUE(screen.scriptDone()) << "the program ended before its script did";
+    return kLeftNormally;
+}
+
+std::vector<uint8_t> AppTest::readDataFile(const std::string& name) const {
+    std::ifstream in(dir.file(name), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void AppTest::writeDataFile(const std::string& name, const std::string& contents) const {
+    std::ofstream(dir.file(name), std::ios::binary) << contents;
+}
+
+std::string dump(const MemoryBackend& screen) {
+    std::string out;
+    for (const std::string& row : screen.rows()) out += row + "\n";
+    return out;
+}
