@@ -90,10 +90,8 @@ void TMemo::setState(uint16_t aState, bool enable) {
 void TMemo::trackCursor() {
     curY = std::clamp(curY, 0, static_cast<int>(lines.size()) - 1);
     curX = std::clamp(curX, 0, static_cast<int>(lines[static_cast<size_t>(curY)].size()));
-    deltaX = std::clamp(deltaX, curX - size.x + 1, curX);
-    deltaY = std::clamp(deltaY, curY - size.y + 1, curY);
-    deltaX = std::max(deltaX, 0);
-    deltaY = std::max(deltaY, 0);
+    deltaX = std::max(std::clamp(deltaX, curX - std::max(size.x, 1) + 1, curX), 0);
+    deltaY = std::max(std::clamp(deltaY, curY - std::max(size.y, 1) + 1, curY), 0);
 }
 
 void TMemo::moveTo(int x, int y) {

@@ -1,4 +1,5 @@
 // Buttons, labels, data transfer across a dialog and message boxes, on the real application.
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -181,16 +182,16 @@ TEST_F(LabelTest, HotLetterAndClickFocusTheLinkWhichLightsTheLabel) {
 
 using DataTest = ControlsTest;
 
-#pragma pack(push, 1)
+// The list box's record comes first, as in the bet display's data, so that the record needs no
+// packing: the data-carrying views follow one another without gaps.
 struct DialogData {
+    TListBoxRec list;
     char name[10];
     uint16_t boxes;
     uint16_t radio;
-    TListBoxRec list;
     uint16_t memoLength;
     char memo[20];
 };
-#pragma pack(pop)
 
 TEST_F(DataTest, TransferFollowsInsertionOrderAndSizes) {
     TSortedStringCollection items(4, 4);
@@ -198,52 +199,52 @@ TEST_F(DataTest, TransferFollowsInsertionOrderAndSizes) {
 
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 60, 20), "Data");
     TScrollBar* bar = dialog->standardScrollBar(sbVertical | sbHandleKeyboard);
+    auto* list = new TListBox(TRect(42, 2, 55, 6), 1, bar);
     auto* line = new TInputLine(TRect(2, 2, 20, 3), 10);
     auto* boxes = new TCheckBoxes(TRect(2, 4, 20, 6), {"~P~rivate", "~S~ecret"});
     auto* radio = new TRadioButtons(TRect(22, 4, 40, 8), {"~E~ven", "Fi~x~ed", "~F~loat"});
-    auto* list = new TListBox(TRect(42, 2, 55, 6), 1, bar);
     auto* memo = new TMemo(TRect(2, 10, 30, 13), 20);
+    dialog->insert(list);
     dialog->insert(line);
     dialog->insert(new TLabel(TRect(2, 1, 20, 2), "Name", line));  // no data
     dialog->insert(boxes);
     dialog->insert(radio);
-    dialog->insert(list);
     dialog->insert(memo);
     dialog->insert(new TButton(TRect(40, 15, 50, 17), "~O~K", cmOK, bfDefault));
 
+    EXPECT_EQ(list->dataSize(), sizeof(TListBoxRec));
     EXPECT_EQ(line->dataSize(), 10u);
     EXPECT_EQ(boxes->dataSize(), 2u);
     EXPECT_EQ(radio->dataSize(), 2u);
-    EXPECT_EQ(list->dataSize(), sizeof(TListBoxRec));
     EXPECT_EQ(memo->dataSize(), 22u);
-    ASSERT_EQ(dialog->dataSize(), sizeof(DialogData));
+    ASSERT_EQ(dialog->dataSize(), offsetof(DialogData, memo) + sizeof DialogData::memo);
 
     DialogData in{};
+    in.list = {&items, 2};
     std::strcpy(in.name, "Bob");
     in.boxes = 0x0002;
     in.radio = 1;
-    in.list = {&items, 2};
     in.memoLength = 6;
     std::memcpy(in.memo, "ab\r\ncd", 6);
     dialog->setData(&in);
 
     screen
         .check([&](const MemoryBackend&) {
+            EXPECT_EQ(dialogCells(42, 4, 7), " gamma ");
             EXPECT_EQ(dialogCells(2, 2, 6), " Bob  ");
             EXPECT_EQ(dialogCells(2, 4, 13), " [ ] Private ");
             EXPECT_EQ(dialogCells(2, 5, 12), " [X] Secret ");
             EXPECT_EQ(dialogCells(22, 5, 11), " (•) Fixed ");
-            EXPECT_EQ(dialogCells(42, 4, 7), " gamma ");
             EXPECT_EQ(dialogCells(2, 10, 3), "ab ");
             EXPECT_EQ(dialogCells(2, 11, 3), "cd ");
         })
+        .key(kbUp)
+        .key(kbTab)
         .type("by")  // replaces the selected "Bob"
         .key(kbTab)
         .type(" ")  // private on
         .key(kbTab)
         .key(kbDown)
-        .key(kbTab)
-        .key(kbUp)
         .key(kbTab)
         .key(kbCtrlEnd)
         .type("e")
