@@ -127,10 +127,8 @@ void TerminalInputDecoder::addSequence(std::string_view bytes, uint16_t keyCode,
 }
 
 void TerminalInputDecoder::feed(std::string_view bytes, int64_t nowMs) {
-    if (pos_ == buf_.size()) {
-        buf_.clear();
-        pos_ = 0;
-    }
+    buf_.erase(0, pos_);
+    pos_ = 0;
     buf_.append(bytes);
     now_ = nowMs;
 }

@@ -1,6 +1,6 @@
 // Shows what the terminal backend reports: a frame of box characters, the last event, the
 // size. Alt-X ends it with status 7 through platform::exitProgram; a quit request (SIGTERM,
-// SIGINT) ends it normally with status 0.
+// SIGINT) ends it normally with status 0. Alt-S hands the terminal back until Enter.
 #include <unistd.h>
 
 #include <cstdio>
@@ -108,6 +108,14 @@ int main() {
             last = describe(event, backend.size());
             if (event.what == evKeyDown && event.keyDown.keyCode == kbAltX) {
                 platform::exitProgram(7);
+            }
+            if (event.what == evKeyDown && event.keyDown.keyCode == altKey('s')) {
+                backend.suspend();
+                std::printf("probe: suspended\n");
+                std::fflush(stdout);
+                char line[16];
+                if (!std::fgets(line, sizeof line, stdin)) break;
+                backend.resume();
             }
             if (event.what == evCommand && event.message.command == cmQuit) break;
         }

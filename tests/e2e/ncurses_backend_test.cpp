@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,13 @@ protected:
     void expectLast(const std::string& text, const std::string& sent) {
         EXPECT_TRUE(session_->waitFor(": " + text + "  ")) << "after " << sent << "\n"
                                                            << session_->screen();
+    }
+
+    // The probe's process id, from its screen.
+    int probePid() {
+        const std::string screen = session_->screen();
+        const size_t at = screen.find("pid ");
+        return at == std::string::npos ? 0 : std::atoi(screen.c_str() + at + 4);
     }
 
     // The shell's screen is back as it was, with the cursor shown and the mouse off.
@@ -136,6 +144,26 @@ TEST_F(NcursesBackendTest, ReportsAResize) {
     session_->resize(100, 30);
     expectLast("resize 100x30", "resize-window");
     EXPECT_TRUE(session_->waitFor("size 100x30")) << session_->screen();
+}
+
+TEST_F(NcursesBackendTest, SuspendHandsTheTerminalBackAndResumeRedraws) {
+    session_->press({"M-s"});
+    ASSERT_TRUE(session_->waitFor("probe: suspended")) << session_->screen();
+    expectShellScreen();
+    session_->press({"Enter"});
+    ASSERT_TRUE(session_->waitFor("backend probe")) << session_->screen();
+    EXPECT_EQ(session_->terminalModes(), "111101");
+}
+
+TEST_F(NcursesBackendTest, ContinueAfterAStopRedrawsEverything) {
+    const int pid = probePid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    session_->tmux({"send-keys", "-R", "-t", "main"});  // the terminal is reset meanwhile
+    ASSERT_TRUE(session_->waitForGone("backend probe")) << session_->screen();
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(session_->waitFor("glyphs ╔═╗")) << session_->screen();
+    EXPECT_EQ(session_->terminalModes().substr(2), "1101");  // mouse reports back on
 }
 
 TEST_F(NcursesBackendTest, AltXExitsWithStatus7AndRestoresTheTerminal) {
