@@ -16,6 +16,11 @@ constexpr int kFirstBoxRow = 5;
 constexpr int kMoneyRow = 12;
 constexpr int kMoneyColumn = 27;  // the input line's text starts one cell in
 
+// Packed fields are read by value: a reference to the misaligned float is undefined.
+float money(const SetupRecord& r) {
+    return r.startingMoney;
+}
+
 class ConfigDialog : public AppTest {
 protected:
     SetupRecord storedSetup() const {
@@ -73,7 +78,7 @@ TEST_F(ConfigDialog, OkWithoutChangesClearsBit15Only) {
 
     SetupRecord after = storedSetup();
     EXPECT_EQ(after.newAccountPrivileges, before.newAccountPrivileges & 0x7FFF);
-    EXPECT_EQ(after.startingMoney, before.startingMoney);
+    EXPECT_EQ(money(after), money(before));
     EXPECT_EQ(after.disallowNewAccounts, before.disallowNewAccounts);
     EXPECT_EQ(encodeSetup(after)[0], 0);
 }
@@ -131,7 +136,7 @@ TEST_F(ConfigDialog, StartingMoneyAsTyped) {
         openDialog().check([&](const MemoryBackend& s) { EXPECT_EQ(moneyField(s), c.shown); });
         screen.key(kbEsc).alt('x');
         EXPECT_EQ(runApp(), kLeftNormally);
-        EXPECT_EQ(storedSetup().startingMoney, c.stored);
+        EXPECT_EQ(money(storedSetup()), c.stored);
     }
 }
 

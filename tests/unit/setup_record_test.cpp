@@ -32,6 +32,11 @@ Bytes plainOf(Bytes stored) {
     return stored;
 }
 
+// Packed fields are read by value: a reference to the misaligned float is undefined.
+float money(const SetupRecord& r) {
+    return r.startingMoney;
+}
+
 class SetupFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,7 +72,7 @@ TEST(SetupRecordLayout, DecodeIsTheInverseOfEncode) {
     EXPECT_EQ(encodeSetup(decodeSetup(bytes)), bytes);
     SetupRecord back = decodeSetup(bytes);
     EXPECT_EQ(back.newAccountPrivileges, 0x7FE7);
-    EXPECT_EQ(back.startingMoney, -5.5f);
+    EXPECT_EQ(money(back), -5.5f);
     EXPECT_EQ(back.disallowNewAccounts, 1);
 }
 
@@ -81,7 +86,7 @@ TEST_F(SetupFile, FirstLoadCreatesTheScrambledDefaults) {
     EXPECT_EQ(plainOf(stored), Bytes(defaults.begin(), defaults.end()));
     EXPECT_NE(stored, Bytes(defaults.begin(), defaults.end()));  // not stored in the clear
     EXPECT_EQ(setupRecord.newAccountPrivileges, 0xFFFF);
-    EXPECT_EQ(setupRecord.startingMoney, 100.0f);
+    EXPECT_EQ(money(setupRecord), 100.0f);
     EXPECT_EQ(setupRecord.disallowNewAccounts, 0);
 }
 
@@ -91,12 +96,12 @@ TEST_F(SetupFile, SaveThenLoadRoundTripsAndKeepsMemoryPlain) {
     setupRecord.disallowNewAccounts = 1;
     setupRecord.reserved[3] = 0x99;
     saveSetup();
-    EXPECT_EQ(setupRecord.startingMoney, 25.0f);  // still plain after the write
+    EXPECT_EQ(money(setupRecord), 25.0f);  // still plain after the write
 
     setupRecord = defaultSetup();
     loadSetup();
     EXPECT_EQ(setupRecord.newAccountPrivileges, 0x0007);
-    EXPECT_EQ(setupRecord.startingMoney, 25.0f);
+    EXPECT_EQ(money(setupRecord), 25.0f);
     EXPECT_EQ(setupRecord.disallowNewAccounts, 1);
     EXPECT_EQ(setupRecord.reserved[3], 0x99);
     EXPECT_EQ(readFile(setupPath).size(), 32u);
@@ -135,7 +140,7 @@ TEST_F(SetupFile, UnwritableDirectoryKeepsTheDefaultsInMemory) {
     buildPaths();
     setupRecord.startingMoney = 3.0f;
     loadSetup();
-    EXPECT_EQ(setupRecord.startingMoney, 100.0f);
+    EXPECT_EQ(money(setupRecord), 100.0f);
     EXPECT_FALSE(std::filesystem::exists(setupPath));
 }
 
