@@ -7,9 +7,9 @@
 
 struct CurrentPlayerState {
     int16_t id;
-    char name[26];         // as typed at login, then the stored name of the account found
-    PlayerRecord record;   // the record as last read or written by this station
-    uint16_t privileges;   // in force until the next login; 0xFFFF for account 0
+    char name[26];        // as typed at login, then the stored name of the account found
+    PlayerRecord record;  // the record as last read or written by this station
+    uint16_t privileges;  // in force until the next login; 0xFFFF for account 0
     float freeFunds;
     float staked;
 };

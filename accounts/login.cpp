@@ -33,8 +33,6 @@ namespace {
 constexpr int kEndedByUser = 0;
 constexpr int kCannotStart = 254;
 
-[[noreturn]] void endProgram(int status) { platform::exitProgram(status); }
-
 // The dialogs list their OK button first; the typing goes to the line all the same, so that a
 // name or password is never taken for the button's hot letter.
 
@@ -45,7 +43,9 @@ uint16_t runOnce(TDialog* d) {
     return command;
 }
 
-std::string centred(const char* text) { return std::string(1, kCentreText) + text; }
+std::string centred(const char* text) {
+    return std::string(1, kCentreText) + text;
+}
 
 // The login dialog; the name typed, or the program ends.
 std::string askName() {
@@ -59,7 +59,7 @@ std::string askName() {
     uint16_t command = TProgram::application->execView(d);
     std::string name = line->text();
     destroy(d);
-    if (command == cmCancel || name.empty()) endProgram(kEndedByUser);
+    if (command == cmCancel || name.empty()) platform::exitProgram(kEndedByUser);
     return name;
 }
 
@@ -74,7 +74,7 @@ std::string askPassword(bool manager) {
     checkLoginDialog(d);
     line->select();
     clearPasswordBuffer();
-    if (runOnce(d) == cmCancel) endProgram(kEndedByUser);
+    if (runOnce(d) == cmCancel) platform::exitProgram(kEndedByUser);
     return enteredPassword();
 }
 
@@ -94,7 +94,7 @@ std::string askPassword(bool manager) {
     d->insert(new TStaticText(TRect(3, 6, 45, 7), "to open an account."));
     checkLoginDialog(d);
     runOnce(d);
-    endProgram(kEndedByUser);
+    platform::exitProgram(kEndedByUser);
 }
 
 // Asks whether to open an account and for its password twice; the password, or the program
@@ -105,14 +105,13 @@ std::string askNewAccount(const std::string& typed) {
     d->insert(new TButton(TRect(28, 7, 36, 9), "~N~o", cmCancel, bfNormal));
     if (playerCount == 0) {
         d->insert(new TStaticText(TRect(3, 2, 45, 3), "Yours will be the first account"));
-        d->insert(
-            new TStaticText(TRect(3, 3, 45, 4), "and you will be the program manager."));
+        d->insert(new TStaticText(TRect(3, 3, 45, 4), "and you will be the program manager."));
     } else {
         d->insert(new TStaticText(TRect(3, 2, 45, 3), "This appears to be your first time."));
     }
     d->insert(new TStaticText(TRect(3, 4, 45, 5), "Shall we open an account in your name?"));
     checkLoginDialog(d);
-    if (runOnce(d) == cmCancel) endProgram(kEndedByUser);
+    if (runOnce(d) == cmCancel) platform::exitProgram(kEndedByUser);
 
     d = new TDialog(TRect(20, 10, 58, 22), "New Account");
     d->insert(new TButton(TRect(14, 9, 20, 11), "~O~K", cmOK, bfDefault));
@@ -124,12 +123,12 @@ std::string askNewAccount(const std::string& typed) {
     clearPasswordBuffer();
     if (TProgram::application->execView(d) == cmCancel) {
         destroy(d);
-        endProgram(kEndedByUser);
+        platform::exitProgram(kEndedByUser);
     }
     const std::string first = enteredPassword();
     if (first.empty()) {
         destroy(d);
-        endProgram(kEndedByUser);
+        platform::exitProgram(kEndedByUser);
     }
     d->insert(new TStaticText(TRect(4, 1, 30, 2), centred("RE-ENTER TO CONFIRM")));
     line->setText("");
@@ -138,7 +137,7 @@ std::string askNewAccount(const std::string& typed) {
     runOnce(d);  // Cancel leads to the comparison too
     if (enteredPassword() != first) {
         showError("Password not confirmed.");
-        endProgram(kEndedByUser);
+        platform::exitProgram(kEndedByUser);
     }
     return first;
 }
@@ -149,15 +148,15 @@ void openDataFiles() {
     if (namesFileOpen()) return;
     if (!openBetFile()) {
         showError("Unable to open or create " + betsPath + ".");
-        endProgram(kCannotStart);
+        platform::exitProgram(kCannotStart);
     }
     if (!platform::locksWork(betsPath)) {
         showError("Locks do not work in the data directory, so stations cannot share it.");
-        endProgram(kCannotStart);
+        platform::exitProgram(kCannotStart);
     }
     if (!openNamesFile()) {
         showError("Unable to open or create " + namesPath + ".");
-        endProgram(kCannotStart);
+        platform::exitProgram(kCannotStart);
     }
     openCategoryFile();
 }
@@ -214,7 +213,7 @@ void login() {
         const std::string password = askPassword(found == 0);
         if (!passwordMatches(password.c_str(), account)) {
             showError("Sorry, wrong password...");
-            endProgram(kEndedByUser);
+            platform::exitProgram(kEndedByUser);
         }
     } else if (setupRecord.disallowNewAccounts != 0) {
         noAccount(typed);
@@ -226,10 +225,10 @@ void login() {
                 break;
             case OpenAccountResult::full:
                 showError("No more accounts can be opened.");
-                endProgram(kEndedByUser);
+                platform::exitProgram(kEndedByUser);
             case OpenAccountResult::lockLost:
                 showLocksLost();
-                endProgram(kCannotStart);
+                platform::exitProgram(kCannotStart);
         }
         found = id;
         CurrentPlayer.privileges = account.privileges;

@@ -15,9 +15,13 @@ constexpr uint32_t kHeaderLength = 2;
 
 }  // namespace
 
-platform::SharedFile& namesFile() { return file; }
+platform::SharedFile& namesFile() {
+    return file;
+}
 
-bool namesFileOpen() { return file.isOpen(); }
+bool namesFileOpen() {
+    return file.isOpen();
+}
 
 void closeNamesFile() {
     file.close();
@@ -82,4 +86,6 @@ bool lockPlayerRecord(int n) {
     return file.lock(playerRecordOffset(n), kPlayerRecordSize) == platform::LockResult::granted;
 }
 
-void unlockPlayerRecord(int n) { file.unlock(playerRecordOffset(n), kPlayerRecordSize); }
+void unlockPlayerRecord(int n) {
+    file.unlock(playerRecordOffset(n), kPlayerRecordSize);
+}

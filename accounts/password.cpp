@@ -19,7 +19,9 @@ void clearPasswordBuffer() {
     std::memset(passwordBuffer, 0, sizeof passwordBuffer);
 }
 
-std::string enteredPassword() { return std::string(passwordBuffer, passwordCount); }
+std::string enteredPassword() {
+    return std::string(passwordBuffer, passwordCount);
+}
 
 void TPasswordLine::handleEvent(TEvent& event) {
     if (event.what == evKeyDown && event.keyDown.keyCode < 0x100) {
@@ -70,8 +72,8 @@ void changePassword() {
         destroy(nd.dialog);
         return;
     }
-    nd.dialog->insert(new TStaticText(TRect(4, 1, 34, 2), std::string(1, kCentreText) +
-                                                                "RE-ENTER TO CONFIRM"));
+    nd.dialog->insert(
+        new TStaticText(TRect(4, 1, 34, 2), std::string(1, kCentreText) + "RE-ENTER TO CONFIRM"));
     nd.line->setText("");
     nd.line->select();
     clearPasswordBuffer();

@@ -29,8 +29,10 @@ struct PrivilegeName {
 
 // In the order Player Info lists them.
 constexpr PrivilegeName kPrivilegeNames[] = {
-    {pvProgramManager, "Program Manager"},   {pvAccountsManager, "Accounts Manager"},
-    {pvReferee, "Referee"},                  {pvCreateCategories, "Create Categories"},
+    {pvProgramManager, "Program Manager"},
+    {pvAccountsManager, "Accounts Manager"},
+    {pvReferee, "Referee"},
+    {pvCreateCategories, "Create Categories"},
     {pvCreateBets, "Create Bets"},
 };
 
@@ -109,9 +111,9 @@ void editPlayers() {
     d->insert(password);
     if (!(CurrentPlayer.privileges & pvProgramManager)) password->hide();
     d->insert(new TLabel(TRect(4, 4, 16, 5), "Password  :", password));
-    auto* privileges = new TCheckBoxes(
-        TRect(8, 7, 34, 12), {"Create ~B~ets", "Create ~C~ategories", "~R~eferee",
-                              "~A~ccounts Manager", "~P~rogram Manager"});
+    auto* privileges =
+        new TCheckBoxes(TRect(8, 7, 34, 12), {"Create ~B~ets", "Create ~C~ategories", "~R~eferee",
+                                              "~A~ccounts Manager", "~P~rogram Manager"});
     d->insert(privileges);
     d->insert(new TLabel(TRect(4, 6, 16, 7), "Privilege:", privileges));
     auto* freeFunds = new TInputLine(TRect(18, 15, 28, 16), 9);
@@ -130,8 +132,9 @@ void editPlayers() {
     staked->setText(shown.staked);
 
     const uint16_t command = TProgram::application->execView(d);
-    PlayerEditFields edited{name->text(), password->text(), static_cast<uint16_t>(privileges->value),
-                            freeFunds->text(), staked->text()};
+    PlayerEditFields edited{name->text(), password->text(),
+                            static_cast<uint16_t>(privileges->value), freeFunds->text(),
+                            staked->text()};
     destroy(d);
     if (command == cmCancel) return;
 

@@ -39,10 +39,9 @@ TDialog* makePicker(PickerMode mode, const char* title, TListBox*& list) {
     }
     if (mode != pkInvitation) {
         d->insert(new TStaticText(TRect(9, 1 + s, 32 + s, 2 + s), caption("Referees", 14, 2)));
-        d->insert(new TStaticText(TRect(9, 2 + s, 32 + s, 3 + s),
-                                  caption("AccountManagers", 6, 3)));
-        d->insert(new TStaticText(TRect(9, 3 + s, 32 + s, 4 + s),
-                                  caption("ProgramManager", 6, 4)));
+        d->insert(
+            new TStaticText(TRect(9, 2 + s, 32 + s, 3 + s), caption("AccountManagers", 6, 3)));
+        d->insert(new TStaticText(TRect(9, 3 + s, 32 + s, 4 + s), caption("ProgramManager", 6, 4)));
     } else {
         d->insert(new TStaticText(TRect(9, 2, 32, 3), "Send invitations to:"));
     }

@@ -19,10 +19,10 @@ constexpr size_t kPasswordSize = 12;
 
 #pragma pack(push, 1)
 struct PlayerRecord {
-    char name[kPlayerNameSize];  // NUL-terminated and NUL-padded, at most 24 characters
-    uint8_t passwordLength;      // 0..12
+    char name[kPlayerNameSize];    // NUL-terminated and NUL-padded, at most 24 characters
+    uint8_t passwordLength;        // 0..12
     char password[kPasswordSize];  // NUL-padded, no terminator at 12 characters
-    uint8_t reserved;            // 0; ends a 12-character password read as a string
+    uint8_t reserved;              // 0; ends a 12-character password read as a string
     uint16_t privileges;
     float freeFunds;
     float staked;

@@ -5,9 +5,13 @@
 #include "tui/message_box.h"
 #include "tui/program.h"
 
-void showError(const std::string& text) { messageBox(text, mfError | mfOKButton); }
+void showError(const std::string& text) {
+    messageBox(text, mfError | mfOKButton);
+}
 
-void showLocksLost() { showError("The data files cannot be locked."); }
+void showLocksLost() {
+    showError("The data files cannot be locked.");
+}
 
 void checkLoginDialog(TDialog* dialog) {
     if (!TProgram::application || !TProgram::application->validView(dialog)) {

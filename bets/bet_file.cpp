@@ -14,7 +14,9 @@ void putI16(uint8_t* p, int16_t v) {
     p[1] = static_cast<uint8_t>(u >> 8);
 }
 
-int16_t getI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t getI16(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
@@ -28,8 +30,7 @@ void encodeBetFileHeader(const BetFileHeader& header, uint8_t bytes[kBetRecordSi
     putI16(bytes + offsetof(BetFileHeader, settledHead), header.settledHead);
     putI16(bytes + offsetof(BetFileHeader, settledTail), header.settledTail);
     putI16(bytes + offsetof(BetFileHeader, unsettledCount), header.unsettledCount);
-    std::memcpy(bytes + offsetof(BetFileHeader, reserved), header.reserved,
-                sizeof header.reserved);
+    std::memcpy(bytes + offsetof(BetFileHeader, reserved), header.reserved, sizeof header.reserved);
 }
 
 BetFileHeader decodeBetFileHeader(const uint8_t bytes[kBetRecordSize]) {
@@ -43,12 +44,13 @@ BetFileHeader decodeBetFileHeader(const uint8_t bytes[kBetRecordSize]) {
     header.settledHead = getI16(bytes + offsetof(BetFileHeader, settledHead));
     header.settledTail = getI16(bytes + offsetof(BetFileHeader, settledTail));
     header.unsettledCount = getI16(bytes + offsetof(BetFileHeader, unsettledCount));
-    std::memcpy(header.reserved, bytes + offsetof(BetFileHeader, reserved),
-                sizeof header.reserved);
+    std::memcpy(header.reserved, bytes + offsetof(BetFileHeader, reserved), sizeof header.reserved);
     return header;
 }
 
-platform::SharedFile& betFile() { return file; }
+platform::SharedFile& betFile() {
+    return file;
+}
 
 bool openBetFile() {
     if (file.isOpen()) return true;
@@ -64,7 +66,9 @@ bool openBetFile() {
     return true;
 }
 
-void closeBetFile() { file.close(); }
+void closeBetFile() {
+    file.close();
+}
 
 BetFileHeader readBetFileHeader() {
     uint8_t bytes[kBetRecordSize] = {};

@@ -11,13 +11,13 @@ constexpr size_t kBetRecordSize = 344;
 constexpr int kMaxCategories = 64;
 
 struct BetFileHeader {
-    int16_t lastRecord;      // highest record number handed out so far
-    int16_t categoryCount;   // number of categories
+    int16_t lastRecord;                    // highest record number handed out so far
+    int16_t categoryCount;                 // number of categories
     int16_t categoryHead[kMaxCategories];  // oldest unsettled bet per category, 0 = none
     int16_t categoryTail[kMaxCategories];  // newest unsettled bet per category, 0 = none
-    int16_t settledHead;     // oldest bet of the settled chain, 0 = empty
-    int16_t settledTail;     // newest bet of the settled chain
-    int16_t unsettledCount;  // bets created and not yet settled
+    int16_t settledHead;                   // oldest bet of the settled chain, 0 = empty
+    int16_t settledTail;                   // newest bet of the settled chain
+    int16_t unsettledCount;                // bets created and not yet settled
     uint8_t reserved[78];
 };
 static_assert(sizeof(BetFileHeader) == kBetRecordSize);

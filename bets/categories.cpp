@@ -14,13 +14,17 @@ platform::SharedFile file;
 
 }  // namespace
 
-platform::SharedFile& categoryFile() { return file; }
+platform::SharedFile& categoryFile() {
+    return file;
+}
 
 void openCategoryFile() {
     if (!file.isOpen()) file.open(categoriesPath, true);
 }
 
-void closeCategoryFile() { file.close(); }
+void closeCategoryFile() {
+    file.close();
+}
 
 void loadCategories(int count) {
     if (count < 0) count = 0;

@@ -1,6 +1,5 @@
 // Stations opening accounts at the same moment: each must get a slot of its own.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -78,8 +78,8 @@ TEST_F(LoginTest, ASecondUserTakesTheTemplateAndBothLogInAgain) {
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
 
     screen.type("Bob\n")
-        .check(expectShown({"This appears to be your first time.",
-                            "Shall we open an account in your name?"}))
+        .check(expectShown(
+            {"This appears to be your first time.", "Shall we open an account in your name?"}))
         .check([](const MemoryBackend& s) {
             EXPECT_FALSE(shows(s, "Yours will be the first account"));
         })
@@ -158,16 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndCase{"LoginCancelled", true, false, "\x1b", false, {}},
         EndCase{"EmptyName", true, false, "\n", false, {}},
-        EndCase{"WrongPassword", true, false, "Ann\nsecre\n", false,
-                {"Sorry, wrong password..."}},
+        EndCase{"WrongPassword", true, false, "Ann\nsecre\n", false, {"Sorry, wrong password..."}},
         EndCase{"PasswordCancelled", true, false, "Ann\n\x1b", false, {}},
-        EndCase{"NoAccountAllowed", true, true, "Bob\n", false,
+        EndCase{"NoAccountAllowed",
+                true,
+                true,
+                "Bob\n",
+                false,
                 {"There is no account under this name.", "Please notify Ann Smith",
                  "to open an account."}},
         EndCase{"FirstTimeAnsweredNo", false, false, "Bob\n", true, {}},
         EndCase{"NewAccountCancelled", false, false, "Bob\n\n\x1b", false, {}},
         EndCase{"EmptyNewPassword", false, false, "Bob\n\n\n", false, {}},
-        EndCase{"ConfirmationInOtherCase", false, false, "Bob\n\npw\nPW\n", false,
+        EndCase{"ConfirmationInOtherCase",
+                false,
+                false,
+                "Bob\n\npw\nPW\n",
+                false,
                 {"Password not confirmed."}}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.what); });
 

@@ -123,9 +123,12 @@ TEST_F(ChangePasswordTest, TheNewPasswordReplacesTheOldAndKeepsMoneyBookedMeanwh
 TEST_F(ChangePasswordTest, NothingChangesUnlessConfirmedExactly) {
     const std::vector<uint8_t> before = readDataFile("wg_names.dat");
     logIn("Ann", "secret")
-        .command(cmChangePassword).type("\x1b")                // cancelled
-        .command(cmChangePassword).type("x\b\n")               // emptied with Backspace
-        .command(cmChangePassword).type("abc\nABC\n")          // other case
+        .command(cmChangePassword)
+        .type("\x1b")  // cancelled
+        .command(cmChangePassword)
+        .type("x\b\n")  // emptied with Backspace
+        .command(cmChangePassword)
+        .type("abc\nABC\n")  // other case
         .check([](const MemoryBackend& s) {
             EXPECT_TRUE(shows(s, "Password not confirmed.")) << dump(s);
         })

@@ -40,8 +40,11 @@ protected:
 };
 
 TEST_F(PlayersTest, PlayerInfoForAProgramManagerShowsThePasswordMasked) {
-    logIn("Ann", "secret").command(cmShowPlayers).key(kbDown).type("\n").check(
-        [](const MemoryBackend& s) {
+    logIn("Ann", "secret")
+        .command(cmShowPlayers)
+        .key(kbDown)
+        .type("\n")
+        .check([](const MemoryBackend& s) {
             EXPECT_TRUE(shows(s, "Player Info"));
             expectAt(s, 4, 2, "ID#       : 1");
             expectAt(s, 4, 3, "Name      : Bob");

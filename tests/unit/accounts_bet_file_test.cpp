@@ -68,7 +68,8 @@ TEST_F(BetFileTest, CategoriesLoadByNumberAndSortByBytes) {
     loadCategories(3);
     EXPECT_EQ(stationCategoryCount, 3);
     ASSERT_EQ(categoryList->count(), 3);
-    EXPECT_EQ(std::string(categoryList->at(0)), std::string("Soccer") + std::string(20, ' ') + " 2");
+    EXPECT_EQ(std::string(categoryList->at(0)),
+              std::string("Soccer") + std::string(20, ' ') + " 2");
     EXPECT_EQ(std::string(categoryList->at(1)).substr(0, 5), "Zebra");
     EXPECT_EQ(std::string(categoryList->at(2)).substr(0, 5), "apple");
     EXPECT_EQ(categoryLines[1], categoryList->at(1));

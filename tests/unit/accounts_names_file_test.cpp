@@ -1,7 +1,6 @@
 // The names file on disk: creation, account opening with the setup template, the limit of
 // 256 accounts, short records, locked updates, and the player lines built from the records.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstring>

@@ -56,12 +56,12 @@ TEST(MatchingTest, Names) {
         bool matches;
     } cases[] = {
         {"Ann Smith", "Ann Smith", true},
-        {"an", "Ann Smith", true},            // a case-folded prefix
+        {"an", "Ann Smith", true},  // a case-folded prefix
         {"ANN SMITH", "ann smith", true},
         {"Ann Smithers", "Ann Smith", false},  // longer than the stored name
         {"Bob", "Ann Smith", false},
-        {"A", "", false},                      // an emptied account
-        {"\x84", "\x8E", false},               // only a-z fold
+        {"A", "", false},         // an emptied account
+        {"\x84", "\x8E", false},  // only a-z fold
         {"\x84", "\x84x", true},
     };
     for (const Case& c : cases) {
@@ -77,14 +77,14 @@ TEST(MatchingTest, Passwords) {
         bool matches;
     } cases[] = {
         {"secret", "secret", true},
-        {"SECRET", "secret", true},            // case is ignored
-        {"secretly", "secret", true},          // characters beyond the stored length
-        {"secre", "secret", false},            // shorter fails
+        {"SECRET", "secret", true},    // case is ignored
+        {"secretly", "secret", true},  // characters beyond the stored length
+        {"secre", "secret", false},    // shorter fails
         {"", "secret", false},
-        {"anything", "", true},                // length 0 accepts anything
+        {"anything", "", true},  // length 0 accepts anything
         {"", "", true},
         {"abcdefghijkl", "ABCDEFGHIJKL", true},  // 12 characters, no terminator stored
-        {"s\x82", "S\x90", false},             // only a-z fold
+        {"s\x82", "S\x90", false},               // only a-z fold
     };
     for (const Case& c : cases) {
         EXPECT_EQ(passwordMatches(c.typed, makeRecord("x", c.stored)), c.matches)
@@ -98,8 +98,7 @@ TEST(PlayerLineTest, Layout) {
     EXPECT_EQ(line.substr(kPlayerLineMarks, 5), "X X X");
     EXPECT_EQ(playerIdOfLine(line.c_str()), 7);
 
-    EXPECT_EQ(formatPlayerLine(255, makeRecord("Bob", "", 0xFFFF)).substr(26),
-              " XXXXX255");
+    EXPECT_EQ(formatPlayerLine(255, makeRecord("Bob", "", 0xFFFF)).substr(26), " XXXXX255");
     EXPECT_EQ(formatPlayerLine(3, makeRecord("", "", 0x1F)), "");
     // A full 26-byte name without a terminator is still cut at 26.
     PlayerRecord longName = makeRecord("", "");
