@@ -9,7 +9,11 @@ namespace {
 class SystemClock : public Clock {
 public:
     LocalTime now() const override {
-        time_t t = ::time(nullptr);
+        // time() reads the coarse clock, which lags the precise one that msToNextSecond
+        // uses by up to a tick: a wake-up at the turn of a second would still see the old one.
+        struct timespec ts {};
+        ::clock_gettime(CLOCK_REALTIME, &ts);
+        time_t t = ts.tv_sec;
         struct tm tm {};
         ::localtime_r(&t, &tm);
         LocalTime local;
