@@ -16,6 +16,8 @@
 #include "tests/e2e/tmux_harness.h"
 #include "tests/unit/scratch_dir.h"
 
+// Fields of the packed record are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
 namespace {
 
 std::string wagoraPath() {
@@ -99,7 +101,7 @@ TEST_F(AccountsE2E, TwoPlayersOpenAccountsLogInAgainAndAreManaged) {
     expectShown("ACCOUNT INFO for #1    Bob Lee");
     expectShown("# Players    :2");
     quit();
-    EXPECT_EQ(stored(1).privileges, 0xFFE7);
+    EXPECT_EQ(+stored(1).privileges, 0xFFE7);
 
     logIn("manager", "SECRET");
     expectShown("ACCOUNT INFO for #0    Manager");
@@ -133,7 +135,7 @@ TEST_F(AccountsE2E, TwoPlayersOpenAccountsLogInAgainAndAreManaged) {
     EXPECT_TRUE(session->waitForGone("RE-ENTER TO CONFIRM")) << session->screen();
     quit();
 
-    EXPECT_EQ(stored(1).privileges, 0xFFE7 | pvProgramManager);
+    EXPECT_EQ(+stored(1).privileges, 0xFFE7 | pvProgramManager);
     EXPECT_EQ(std::string(stored(0).password, stored(0).passwordLength), "newer");
 
     logIn("Bob", "pw");

@@ -17,6 +17,8 @@
 #include "tui/dialog.h"
 #include "tui/program.h"
 
+// Fields of the packed record are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
 namespace {
 
 class LoginTest : public AppTest {
@@ -67,7 +69,7 @@ TEST_F(LoginTest, AFreshDirectoryOpensTheFirstAccountWithEveryPrivilege) {
     EXPECT_STREQ(stored.name, "Ann Smith");
     EXPECT_EQ(stored.passwordLength, 6);
     EXPECT_EQ(std::string(stored.password, 6), "secret");
-    EXPECT_EQ(stored.privileges, 0xFFFF);
+    EXPECT_EQ(+stored.privileges, 0xFFFF);
     EXPECT_EQ(readDataFile("wg_bets.dat"), std::vector<uint8_t>(kBetRecordSize, 0));
     loadSetup();
     EXPECT_EQ(setupRecord.newAccountPrivileges, 0xFFE7);
@@ -95,7 +97,7 @@ TEST_F(LoginTest, ASecondUserTakesTheTemplateAndBothLogInAgain) {
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
     EXPECT_EQ(CurrentPlayer.id, 1);
     EXPECT_EQ(CurrentPlayer.privileges, 0xFFE7);
-    EXPECT_EQ(recordInFile(readDataFile("wg_names.dat"), 1).privileges, 0xFFE7);
+    EXPECT_EQ(+recordInFile(readDataFile("wg_names.dat"), 1).privileges, 0xFFE7);
 
     // Account 0 logs in by a prefix of its name in other case, with its password in capitals,
     // and is told it is the manager.

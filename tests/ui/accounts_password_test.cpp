@@ -10,6 +10,8 @@
 #include "tui/dialog.h"
 #include "tui/program.h"
 
+// Fields of the packed record are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
 namespace {
 
 class PasswordLineTest : public AppTest {
@@ -109,8 +111,8 @@ TEST_F(ChangePasswordTest, TheNewPasswordReplacesTheOldAndKeepsMoneyBookedMeanwh
     PlayerRecord r = stored();
     EXPECT_EQ(r.passwordLength, 6);
     EXPECT_EQ(std::string(r.password, 12), std::string("Fresh1\0\0\0\0\0\0", 12));
-    EXPECT_FLOAT_EQ(r.freeFunds, 75.0f);
-    EXPECT_FLOAT_EQ(r.staked, 25.0f);
+    EXPECT_FLOAT_EQ(+r.freeFunds, 75.0f);
+    EXPECT_FLOAT_EQ(+r.staked, 25.0f);
 
     logIn("Ann", "secret").check([](const MemoryBackend& s) {
         EXPECT_TRUE(shows(s, "Sorry, wrong password...")) << dump(s);

@@ -10,6 +10,8 @@
 #include "tests/ui/accounts_ui_support.h"
 #include "tui/program.h"
 
+// Fields of the packed record are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
 namespace {
 
 // Player Info and Edit Player Info lie at (14, 2) on the desktop, one row below the menu bar.
@@ -91,9 +93,9 @@ TEST_F(PlayersTest, EditWithoutProgramManagerHidesThePasswordAndKeepsIt) {
         .type("abc\n");
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
     const PlayerRecord ann = stored(0);
-    EXPECT_FLOAT_EQ(ann.freeFunds, 0.0f);
+    EXPECT_FLOAT_EQ(+ann.freeFunds, 0.0f);
     EXPECT_EQ(std::string(ann.password, ann.passwordLength), "secret");
-    EXPECT_EQ(ann.privileges, 0x1F);
+    EXPECT_EQ(+ann.privileges, 0x1F);
 }
 
 TEST_F(PlayersTest, EditingAPlayersPrivilegeKeepsMoneyBookedMeanwhile) {
@@ -109,9 +111,9 @@ TEST_F(PlayersTest, EditingAPlayersPrivilegeKeepsMoneyBookedMeanwhile) {
         .type("\n");
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
     const PlayerRecord bob = stored(1);
-    EXPECT_EQ(bob.privileges, pvReferee);
-    EXPECT_FLOAT_EQ(bob.freeFunds, 2.5f);
-    EXPECT_FLOAT_EQ(bob.staked, 17.25f);
+    EXPECT_EQ(+bob.privileges, pvReferee);
+    EXPECT_FLOAT_EQ(+bob.freeFunds, 2.5f);
+    EXPECT_FLOAT_EQ(+bob.staked, 17.25f);
 }
 
 TEST_F(PlayersTest, EditingOnesOwnAccountShowsTheMoneyAtOnceAndPrivilegesAtTheNextLogin) {
@@ -127,9 +129,9 @@ TEST_F(PlayersTest, EditingOnesOwnAccountShowsTheMoneyAtOnceAndPrivilegesAtTheNe
         });
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
     EXPECT_FLOAT_EQ(CurrentPlayer.freeFunds, 50.0f);
-    EXPECT_FLOAT_EQ(CurrentPlayer.record.freeFunds, 50.0f);
+    EXPECT_FLOAT_EQ(+CurrentPlayer.record.freeFunds, 50.0f);
     EXPECT_EQ(CurrentPlayer.privileges, 0xFFFF);
-    EXPECT_EQ(stored(0).privileges, 0x1F & ~pvAccountsManager);
+    EXPECT_EQ(+stored(0).privileges, 0x1F & ~pvAccountsManager);
 }
 
 TEST_F(PlayersTest, ANameEditedToEmptyLeavesThePickerAtTheNextLogin) {

@@ -11,6 +11,8 @@
 #include "shell/scramble.h"
 #include "tests/unit/accounts_data_dir.h"
 
+// Fields of the packed record are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
 namespace {
 
 class NamesFileTest : public AccountsDataDir {};
@@ -32,8 +34,8 @@ TEST_F(NamesFileTest, FirstAccountTakesTheTemplateAndClearsItsManagerBits) {
     PlayerRecord record;
     ASSERT_EQ(openAccount("Ann Smith", "secret", id, record), OpenAccountResult::opened);
     EXPECT_EQ(id, 0);
-    EXPECT_EQ(record.privileges, 0xFFFF);
-    EXPECT_FLOAT_EQ(record.freeFunds, 100.0f);
+    EXPECT_EQ(+record.privileges, 0xFFFF);
+    EXPECT_FLOAT_EQ(+record.freeFunds, 100.0f);
 
     // The count, then the scrambled record at offset 2.
     std::vector<uint8_t> bytes = fileBytes(namesPath);
@@ -46,14 +48,14 @@ TEST_F(NamesFileTest, FirstAccountTakesTheTemplateAndClearsItsManagerBits) {
     EXPECT_EQ(0, std::memcmp(bytes.data() + 2, expected, kPlayerRecordSize));
     EXPECT_STREQ(record.name, "Ann Smith");
     EXPECT_EQ(record.passwordLength, 6);
-    EXPECT_EQ(record.staked, 0.0f);
+    EXPECT_EQ(+record.staked, 0.0f);
 
     loadSetup();
     EXPECT_EQ(setupRecord.newAccountPrivileges, 0xFFE7);
 
     ASSERT_EQ(openAccount("Bob", "pw", id, record), OpenAccountResult::opened);
     EXPECT_EQ(id, 1);
-    EXPECT_EQ(record.privileges, 0xFFE7);
+    EXPECT_EQ(+record.privileges, 0xFFE7);
     PlayerRecord back;
     ASSERT_TRUE(readPlayerRecord(1, back));
     EXPECT_EQ(0, std::memcmp(&back, &record, sizeof record));
@@ -122,8 +124,8 @@ TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
     }));
     PlayerRecord back;
     ASSERT_TRUE(readPlayerRecord(id, back));
-    EXPECT_FLOAT_EQ(back.freeFunds, 40.0f);
-    EXPECT_FLOAT_EQ(back.staked, 60.0f);
+    EXPECT_FLOAT_EQ(+back.freeFunds, 40.0f);
+    EXPECT_FLOAT_EQ(+back.staked, 60.0f);
     EXPECT_EQ(back.passwordLength, 3);
     EXPECT_EQ(0, std::memcmp(&back, &written, sizeof back));
     // The record's lock is released again: the other station can take it.

@@ -10,6 +10,8 @@
 #include "accounts/player_lines.h"
 #include "accounts/player_record.h"
 
+// Fields of the packed record are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
 namespace {
 
 PlayerRecord makeRecord(const char* name, const char* password, uint16_t privileges = 0,
@@ -137,17 +139,17 @@ TEST(PlayerEditTest, OnlyChangedFieldsReachTheCurrentRecord) {
     EXPECT_STREQ(out.name, "Ann");
     EXPECT_EQ(out.passwordLength, 5);
     EXPECT_EQ(0, std::memcmp(out.password, "newer\0\0\0\0\0\0\0", 12));
-    EXPECT_EQ(out.privileges, 0x0D);
-    EXPECT_FLOAT_EQ(out.freeFunds, 90.0f);
-    EXPECT_FLOAT_EQ(out.staked, 10.0f);
+    EXPECT_EQ(+out.privileges, 0x0D);
+    EXPECT_FLOAT_EQ(+out.freeFunds, 90.0f);
+    EXPECT_FLOAT_EQ(+out.staked, 10.0f);
 
     // An edited money field wins; text that is not a number stores 0.
     edited = shown;
     edited.freeFunds = "xyz";
     edited.name = "";
     out = applyPlayerEdits(current, shown, edited);
-    EXPECT_FLOAT_EQ(out.freeFunds, 0.0f);
-    EXPECT_FLOAT_EQ(out.staked, 10.0f);
+    EXPECT_FLOAT_EQ(+out.freeFunds, 0.0f);
+    EXPECT_FLOAT_EQ(+out.staked, 10.0f);
     EXPECT_EQ(0, std::memcmp(out.name, std::string(26, '\0').data(), 26));
 }
 
@@ -158,7 +160,7 @@ TEST(PlayerEditTest, PrivilegeBitsMergePerBit) {
     current.privileges |= pvCreateBets;  // set elsewhere meanwhile
     PlayerEditFields edited = shown;
     edited.privileges &= static_cast<uint16_t>(~pvReferee);
-    EXPECT_EQ(applyPlayerEdits(current, shown, edited).privileges, 0x0100 | pvCreateBets);
+    EXPECT_EQ(+applyPlayerEdits(current, shown, edited).privileges, 0x0100 | pvCreateBets);
 }
 
 }  // namespace
