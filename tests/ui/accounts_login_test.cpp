@@ -117,6 +117,17 @@ TEST_F(LoginTest, ASecondUserTakesTheTemplateAndBothLogInAgain) {
     EXPECT_STREQ(CurrentPlayer.name, "Bob");
 }
 
+TEST_F(LoginTest, AccountZeroHoldsEveryPrivilegeWhateverItsRecordSays) {
+    withAccounts({playerRecord("Ann", "a", 0x00)});
+    logIn("Ann", "a").check([](const MemoryBackend&) {
+        EXPECT_TRUE(TView::commandEnabled(cmEditPlayers));
+        EXPECT_TRUE(TView::commandEnabled(cmConfigure));
+        EXPECT_TRUE(TView::commandEnabled(cmCreateBet));
+    });
+    ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
+    EXPECT_EQ(CurrentPlayer.privileges, 0xFFFF);
+}
+
 TEST_F(LoginTest, NamesMatchInFileOrderAndNeverAnEmptyName) {
     withAccounts({playerRecord("", "", 0x1F), playerRecord("Ann Smith", "a", 0x01),
                   playerRecord("Anna", "b", 0x01)});
