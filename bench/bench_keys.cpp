@@ -81,8 +81,8 @@ public:
         name = new TInputLine(TRect(10, 2, 42, 3), 81);
         dialog->insert(name);
         dialog->insert(new TLabel(TRect(2, 2, 10, 3), "~N~ame", name));
-        options = new TCheckBoxes(TRect(3, 5, 36, 9),
-                                  {"~P~rivate", "~R~eferee", "~C~losed", "~S~ettled"});
+        auto* options = new TCheckBoxes(TRect(3, 5, 36, 9),
+                                        {"~P~rivate", "~R~eferee", "~C~losed", "~S~ettled"});
         dialog->insert(options);
         dialog->insert(new TLabel(TRect(2, 4, 20, 5), "~O~ptions", options));
         auto* bar = new TScrollBar(TRect(67, 5, 68, 17));
@@ -108,7 +108,6 @@ public:
     TCollection lines{kLines, 16};
     TDialog* dialog;
     TInputLine* name;
-    TCheckBoxes* options;
     TListBox* list;
 };
 
