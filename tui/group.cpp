@@ -229,8 +229,10 @@ uint16_t TGroup::execView(TView* p) {
     setCurrent(p, enterSelect);
     if (!saveOwner) insert(p);
     uint16_t result = p->execute();
-    if (!saveOwner) remove(p);
+    // The current view goes back before p leaves: removing the current view would select
+    // another one, which leaveSelect then deselects.
     setCurrent(saveCurrent, leaveSelect);
+    if (!saveOwner) remove(p);
     p->setState(sfModal, false);
     p->options = saveOptions;
     theTopView = saveTopView;

@@ -66,6 +66,27 @@ TEST(TuiWindows, CloseIconClosesAndZoomIconZooms) {
     EXPECT_TRUE(be.scriptDone());
 }
 
+TEST(TuiWindows, MouseStillReachesWindowsAfterAMenuBoxClosed) {
+    MemoryBackend be;
+    TWindow* w = nullptr;
+    be.key(kbF10).key(kbEnter).key(kbEsc).key(kbEsc)  // a box opened and closed
+        .click(10 + 16, 6)                              // zoom icon
+        .check([&](const MemoryBackend&) {
+            EXPECT_TRUE(TProgram::deskTop->getState(sfSelected));
+            EXPECT_EQ(w->getBounds(), TProgram::deskTop->getExtent());
+        });
+    TProgInit init;
+    init.createMenuBar = [](TRect r) {
+        return new TMenuBar(r, TMenu{TSubMenu("~F~ile", altKey('F'),
+                                              {TMenuItem("~O~pen", 200, kbNoKey)})});
+    };
+    TApplication app(&be, init);
+    w = new TWindow(TRect(10, 5, 30, 15), "Zoom", 1);
+    TProgram::deskTop->insert(w);
+    app.run();
+    EXPECT_TRUE(be.scriptDone());
+}
+
 TEST(TuiWindows, DraggingTheTitleMovesAndTheCornerResizes) {
     MemoryBackend be;
     TWindow* w = nullptr;
