@@ -4,7 +4,7 @@
 #   output   bytes the process hands to write() (/proc/<pid>/io wchar) per second, i.e. per
 #            clock tick: at the main screen nothing but the clock is written
 #   memory   VmRSS from /proc/<pid>/status
-# Budgets: under 0.1 % of a core, under 64 bytes per tick, under 8 MiB.
+# Budgets: under 0.1 % of a core, under 64 bytes per tick, under 8 MiB, about one wake-up a second.
 # Usage: idle.bench.sh BUILD_DIR [SECONDS]
 set -u
 build=${1:-build/release}
@@ -61,34 +61,44 @@ pid=$(tmx display-message -p -t idle '#{pane_pid}')
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 run_ns() { awk '{print $1}' "/proc/$pid/schedstat" 2>/dev/null || echo 0; }
 wchar() { awk '/^wchar:/ {print $2}' "/proc/$pid/io"; }
-wakeups() { awk '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print n}' "/proc/$pid/status"; }
 
 hz=$(getconf CLK_TCK)
-t0=$(date +%s%N); c0=$(cpu_ticks); r0=$(run_ns); w0=$(wakeups)
+t0=$(date +%s%N); c0=$(cpu_ticks); r0=$(run_ns)
+# One tick's output is written within a millisecond, so the largest rise between samples a
+# tenth of a second apart is the largest tick.
 prev=$(wchar); first=$prev; max_tick=0
-for _ in $(seq "$seconds"); do
-  sleep 1
+for _ in $(seq $((seconds * 10))); do
+  sleep 0.1
   now=$(wchar)
   (( now - prev > max_tick )) && max_tick=$((now - prev))
   prev=$now
 done
-t1=$(date +%s%N); c1=$(cpu_ticks); r1=$(run_ns); w1=$(wakeups)
+t1=$(date +%s%N); c1=$(cpu_ticks); r1=$(run_ns)
 rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
+
+# Wake-ups: the waits that return, counted apart from the CPU figures since tracing costs time.
+polls=-1
+if command -v strace >/dev/null; then
+  trace=$(mktemp)
+  timeout 5 strace -q -e trace=poll,ppoll,select,pselect6,epoll_wait -o "$trace" -p "$pid" 2>/dev/null
+  polls=$(grep -c -E '^(poll|ppoll|select|pselect6|epoll_wait)\(' "$trace")
+  rm -f "$trace"
+fi
 
 tmx send-keys -t idle M-x
 elapsed_ns=$((t1 - t0))
 awk -v c="$((c1 - c0))" -v hz="$hz" -v r="$((r1 - r0))" -v e="$elapsed_ns" \
-    -v b="$((prev - first))" -v n="$seconds" -v m="$max_tick" -v w="$((w1 - w0))" \
-    -v rss="$rss" 'BEGIN {
+    -v b="$((prev - first))" -v m="$max_tick" \
+    -v rss="$rss" -v polls="$polls" 'BEGIN {
   stat_pct = 100 * (c / hz) / (e / 1e9)
   run_pct = 100 * r / e
   printf "idle cpu (utime+stime)   %.3f %% of a core (%d ticks of 1/%d s in %.1f s)\n", stat_pct, c, hz, e / 1e9
   printf "idle cpu (schedstat)     %.4f %% of a core\n", run_pct
-  printf "wake-ups                 %.1f per second\n", w / (e / 1e9)
-  printf "bytes per clock tick     %.1f on average, %d at most\n", b / n, m
+  if (polls >= 0) printf "wake-ups                 %.1f per second (waits that returned, 5 s)\n", polls / 5
+  printf "bytes per clock tick     %.1f on average, %d at most\n", b / (e / 1e9), m
   printf "resident memory          %.1f MiB\n", rss / 1024
   cpu = (r > 0) ? run_pct : stat_pct
-  ok = cpu < 0.1 && m < 64 && rss < 8192
-  print ok ? "idle: within budget" : "idle: OVER BUDGET (0.1 % cpu, 64 bytes per tick, 8 MiB)"
+  ok = cpu < 0.1 && m < 64 && rss < 8192 && (polls < 0 || polls / 5 <= 1.5)
+  print ok ? "idle: within budget" : "idle: OVER BUDGET (0.1 % cpu, 64 bytes per tick, 8 MiB, about one wake-up a second)"
   exit !ok
 }'
