@@ -4,6 +4,7 @@
 #include "accounts/password.h"
 #include "accounts/player_admin.h"
 #include "bets/categories.h"
+#include "platform/shared_file.h"
 #include "shell/clock_view.h"
 #include "shell/commands.h"
 #include "shell/info_panel.h"
@@ -31,6 +32,7 @@ public:
 TBettingApp::TBettingApp(ScreenBackend* aBackend)
     : TApplication(aBackend,
                    TProgInit{&TBettingApp::initStatusLine, &TBettingApp::initMenuBar, nullptr}) {
+    platform::setWaitingHook([this](bool waiting) { showLockWait(waiting); });
     createLists();
     infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
     deskTop->insert(infoPanel);
@@ -42,6 +44,7 @@ TBettingApp::TBettingApp(ScreenBackend* aBackend)
 }
 
 TBettingApp::~TBettingApp() {
+    platform::setWaitingHook(nullptr);
     // The views themselves go with the desktop.
     infoPanel = nullptr;
     clockView = nullptr;
@@ -117,6 +120,15 @@ void TBettingApp::openReadMe() {
     auto* window = new TAppReadMeWindow(deskTop->getExtent(), readMePath);
     readMeWindow = window;
     if (validView(window)) deskTop->insert(window);
+}
+
+// A lock wait blocks the event loop, so the status line is drawn and shown at once.
+void TBettingApp::showLockWait(bool waiting) {
+    auto* line = dynamic_cast<THintStatusLine*>(statusLine);
+    if (!line) return;
+    line->waiting = waiting;
+    line->drawView();
+    flushScreen();
 }
 
 void TBettingApp::idle() {

@@ -30,6 +30,7 @@ private:
     void switchVideoMode();
     void runDosShell();
     void showAbout();
+    void showLockWait(bool waiting);
 };
 
 // The status line whose hint names what the highlighted menu item (or the focused view) does.
@@ -37,4 +38,8 @@ class THintStatusLine : public TStatusLine {
 public:
     using TStatusLine::TStatusLine;
     const char* hint(uint16_t aHelpCtx) override;
+
+    // True while this station waits more than a second for another station's lock; the hint
+    // place then says so.
+    bool waiting = false;
 };

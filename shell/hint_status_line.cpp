@@ -2,6 +2,7 @@
 #include "shell/commands.h"
 
 const char* THintStatusLine::hint(uint16_t aHelpCtx) {
+    if (waiting) return "Waiting for another station...";
     switch (aHelpCtx) {
         case hcLogin:
             return "Switch to another account";

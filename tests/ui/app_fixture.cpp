@@ -57,17 +57,18 @@ MemoryBackend& AppTest::logIn(const std::string& name, const std::string& passwo
     return screen.type(name + "\n").type(password + "\n");
 }
 
-int AppTest::runApp() {
+int AppTest::runApp(MemoryBackend* backend) {
+    MemoryBackend& be = backend ? *backend : screen;
     buildPaths();
     loadSetup();
     try {
-        TBettingApp app(&screen);
+        TBettingApp app(&be);
         app.run();
     } catch (const ProgramExit& exit) {
         return exit.status;
     }
     // Check points after an early end would never run.
-    EXPECT_TRUE(screen.scriptDone()) << "the program ended before its script did";
+    EXPECT_TRUE(be.scriptDone()) << "the program ended before its script did";
     return kLeftNormally;
 }
 

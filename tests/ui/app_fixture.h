@@ -37,8 +37,9 @@ protected:
     MemoryBackend& logIn(const std::string& name, const std::string& password);
 
     // Starts the program as main does (paths, setup, application), runs the script until the
-    // program ends, and destroys the application. The exit status, or kLeftNormally.
-    int runApp();
+    // program ends, and destroys the application. The exit status, or kLeftNormally. The
+    // program draws on `screen` unless another backend is given.
+    int runApp(MemoryBackend* backend = nullptr);
 
     // Reads a file of the data directory whole.
     std::vector<uint8_t> readDataFile(const std::string& name) const;

@@ -2,13 +2,20 @@
 // and the read-me key rule.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/shared_file.h"
 #include "shell/app.h"
 #include "shell/commands.h"
+#include "shell/paths.h"
 #include "shell/read_me.h"
+#include "shell/setup_record.h"
 #include "tests/ui/app_fixture.h"
 
 namespace {
@@ -182,6 +189,46 @@ TEST_F(AppWindow, DisabledCommandDoesNothingFromMenuOrHotKey) {
     });
     screen.key(kbEnter).alt('x');
     EXPECT_EQ(runApp(), kLeftNormally);
+}
+
+// Notes whether a screen with the lock-wait text was ever shown: the wait blocks the event
+// loop, so no check point can see it.
+class WaitWatchingBackend : public MemoryBackend {
+public:
+    void flush(const ScreenBuffer& s) override {
+        MemoryBackend::flush(s);
+        if (hintShown(*this) != "Waiting for another station...") return;
+        std::lock_guard<std::mutex> hold(mutex);
+        sawWaiting = true;
+        shown.notify_all();
+    }
+    void waitUntilShown() {
+        std::unique_lock<std::mutex> hold(mutex);
+        shown.wait_for(hold, std::chrono::seconds(10), [this] { return sawWaiting; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable shown;
+    bool sawWaiting = false;
+};
+
+TEST_F(AppWindow, ALockHeldByAnotherStationShowsTheWaitInTheHintPlace) {
+    WaitWatchingBackend be;
+    be.type("Manager\n\nsecret\nsecret\n").check([&](const MemoryBackend&) {
+        platform::SharedFile other;  // another station's open of the setup file
+        ASSERT_TRUE(other.open(setupPath, false));
+        ASSERT_EQ(other.lock(0, kSetupRecordSize), platform::LockResult::granted);
+        std::thread station([&] {
+            be.waitUntilShown();
+            other.unlock(0, kSetupRecordSize);
+        });
+        saveSetup();  // waits until the other station lets go
+        station.join();
+    });
+    be.check([](const MemoryBackend& s) { EXPECT_EQ(hintShown(s), "") << "the wait is over"; });
+    be.alt('x');
+    EXPECT_EQ(runApp(&be), kLeftNormally);
+    EXPECT_TRUE(be.sawWaiting);
 }
 
 TEST_F(AppWindow, AboutShowsTheVersion) {
