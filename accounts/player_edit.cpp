@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "shell/starting_money.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ PlayerEditFields editFieldsOf(const PlayerRecord& record) {
 }
 
 float parseMoney(const std::string& text) {
-    return static_cast<float>(std::strtod(text.c_str(), nullptr));
+    return static_cast<float>(parseDecimal(text.c_str()));
 }
 
 PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& shown,

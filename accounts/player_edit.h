@@ -18,7 +18,8 @@ struct PlayerEditFields {
 // The fields as the dialog shows them for record.
 PlayerEditFields editFieldsOf(const PlayerRecord& record);
 
-// A money field's text as a number: leading blanks allowed, text that is not a number 0.
+// A money field's text as a decimal number: leading blanks allowed; text that is not one
+// (infinity, NaN and hexadecimal forms included) gives 0.
 float parseMoney(const std::string& text);
 
 // Applies to current (the record re-read under its lock) only what the editor changed from

@@ -122,6 +122,10 @@ TEST(PlayerEditTest, MoneyTexts) {
     EXPECT_FLOAT_EQ(parseMoney("-3"), -3.0f);
     EXPECT_FLOAT_EQ(parseMoney("abc"), 0.0f);
     EXPECT_FLOAT_EQ(parseMoney(""), 0.0f);
+    // Only decimal numbers: no infinity, NaN or hexadecimal forms reach a balance.
+    EXPECT_FLOAT_EQ(parseMoney("inf"), 0.0f);
+    EXPECT_FLOAT_EQ(parseMoney("  nan"), 0.0f);
+    EXPECT_FLOAT_EQ(parseMoney("0x1A"), 0.0f);
 }
 
 TEST(PlayerEditTest, OnlyChangedFieldsReachTheCurrentRecord) {
