@@ -236,7 +236,7 @@ uint16_t TGroup::execView(TView* p) {
     p->setState(sfModal, false);
     p->options = saveOptions;
     theTopView = saveTopView;
-    curCommandSet = saveCommands;
+    setCommands(saveCommands);
     return result;
 }
 

@@ -72,6 +72,10 @@ void TProgram::run() {
 
 void TProgram::idle() {
     if (statusLine) statusLine->update();
+    if (commandSetChanged) {
+        commandSetChanged = false;
+        message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
 }
 
 void TProgram::getEvent(TEvent& event) {

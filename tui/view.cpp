@@ -9,6 +9,7 @@ TPoint TView::shadowSize{2, 1};
 uint8_t TView::shadowAttr = 0x08;
 uint8_t TView::errorAttr = 0xCF;
 TCommandSet TView::curCommandSet = TCommandSet().set();
+bool TView::commandSetChanged = false;
 TView* TView::theTopView = nullptr;
 
 // ---------------------------------------------------------------- text helpers
@@ -606,19 +607,25 @@ bool TView::commandEnabled(uint16_t command) {
 }
 
 void TView::enableCommand(uint16_t command) {
-    if (command <= 255) curCommandSet.set(command);
+    if (command <= 255) setCommands(TCommandSet(curCommandSet).set(command));
 }
 
 void TView::disableCommand(uint16_t command) {
-    if (command <= 255) curCommandSet.reset(command);
+    if (command <= 255) setCommands(TCommandSet(curCommandSet).reset(command));
 }
 
 void TView::enableCommands(const TCommandSet& commands) {
-    curCommandSet |= commands;
+    setCommands(curCommandSet | commands);
 }
 
 void TView::disableCommands(const TCommandSet& commands) {
-    curCommandSet &= ~commands;
+    setCommands(curCommandSet & ~commands);
+}
+
+void TView::setCommands(const TCommandSet& commands) {
+    if (commands == curCommandSet) return;
+    curCommandSet = commands;
+    commandSetChanged = true;
 }
 
 // ---------------------------------------------------------------- helpers

@@ -214,7 +214,7 @@ public:
     static void enableCommands(const TCommandSet& commands);
     static void disableCommands(const TCommandSet& commands);
     static void getCommands(TCommandSet& commands) { commands = curCommandSet; }
-    static void setCommands(const TCommandSet& commands) { curCommandSet = commands; }
+    static void setCommands(const TCommandSet& commands);
 
     TGroup* owner = nullptr;
     TPoint origin;
@@ -233,6 +233,8 @@ public:
     static uint8_t shadowAttr;
     static uint8_t errorAttr;
     static TCommandSet curCommandSet;
+    // Set when the command set changes; the program's idle tells the views (cmCommandSetChanged).
+    static bool commandSetChanged;
     // The innermost modal view while execView runs one.
     static TView* theTopView;
 

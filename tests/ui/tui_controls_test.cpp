@@ -121,12 +121,13 @@ TEST_F(ButtonTest, DisabledCommandDisablesItsButton) {
             EXPECT_TRUE(apply->getState(sfDisabled));
             EXPECT_EQ(dialogAttr(4, 5), apply->getColor(4) & 0xFF);
         })
+        .check([&](const MemoryBackend&) { TView::enableCommand(cmApply); })
+        .check([&](const MemoryBackend&) {
+            EXPECT_FALSE(apply->getState(sfDisabled)) << "told at the next idle";
+            EXPECT_EQ(dialogAttr(5, 5), apply->getColor(1) & 0xFF);
+        })
         .type(" ");
     EXPECT_EQ(run(dialog.get()), cmOK);
-
-    TView::enableCommand(cmApply);
-    message(dialog.get(), evBroadcast, cmCommandSetChanged, nullptr);
-    EXPECT_FALSE(apply->getState(sfDisabled));
 }
 
 TEST_F(ButtonTest, BroadcastButtonTellsItsOwner) {
