@@ -181,6 +181,18 @@ TEST_F(InfoPanelTest, AMoneyChangeRepaintsOnlyThePanelsVisiblePart) {
     EXPECT_TRUE(be.scriptDone());
 }
 
+TEST_F(InfoPanelTest, ASmallerTerminalOnlyClipsThePanelAndTheClock) {
+    MemoryBackend be;
+    be.resize(60, 15).resize(1, 1).resize(80, 25).check([](const MemoryBackend& be) {
+        EXPECT_EQ(infoPanel->getBounds(), TRect(0, 0, 80, 9));
+        EXPECT_EQ(clockView->getBounds(), TRect(60, 0, 80, 1));
+        expectPanelRows(be, expectedPanel("0", "", "", "", "", "", "", ""));
+    });
+    ShellViewsApp app(&be);
+    app.run();
+    EXPECT_TRUE(be.scriptDone());
+}
+
 TEST(ClockText, FixedWidthFieldsWithLeadingZeros) {
     struct Case {
         platform::LocalTime t;
