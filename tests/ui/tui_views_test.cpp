@@ -359,8 +359,12 @@ TEST(TuiScreen, ResizeLaysTheApplicationOutAgain) {
         EXPECT_TRUE(contains(b.row(29), "Alt-X Exit"));
         EXPECT_EQ(b.row(0).size(), 100u);
     });
+    be.resize(40, 12).check([&](const MemoryBackend&) {
+        EXPECT_EQ(fixed->getBounds(), TRect(0, 0, 80, 9)) << "clipped, not cut to the desktop";
+    });
     be.resize(80, 25).check([&](const MemoryBackend& b) {
         EXPECT_EQ(w->getBounds(), TRect(0, 0, 80, 23));
+        EXPECT_EQ(fixed->getBounds(), TRect(0, 0, 80, 9));
         EXPECT_TRUE(contains(b.row(24), "Alt-X Exit"));
     });
     TApplication app(&be);
