@@ -38,10 +38,14 @@ std::string TMemo::text() const {
 }
 
 void TMemo::setText(std::string_view s) {
-    s = s.substr(0, static_cast<size_t>(bufSize));
     lines.assign(1, std::string());
+    // Counted as text() gives them back: every line end, CR LF or not, takes two bytes.
+    int bytes = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' || s[i] == '\n') {
+        const bool lineEnd = s[i] == '\r' || s[i] == '\n';
+        bytes += lineEnd ? kLineEndBytes : 1;
+        if (bytes > bufSize) break;
+        if (lineEnd) {
             if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
             lines.emplace_back();
         } else {

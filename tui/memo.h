@@ -34,7 +34,8 @@ public:
 
     // The text with CR LF line ends.
     std::string text() const;
-    // Replaces the text (cut to bufSize bytes); cursor at the start.
+    // Replaces the text (cut to what bufSize bytes hold with CR LF line ends); cursor at the
+    // start.
     void setText(std::string_view s);
     int byteCount() const;
 

@@ -288,6 +288,28 @@ TEST(Memo, EditsLinesWithCrLfEnds) {
     }
 }
 
+TEST(Memo, SetTextKeepsWhatTheBufferHolds) {
+    struct Case {
+        const char* given;
+        int bufSize;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a\nb\nc", 4, "a\r\nb"},  // a lone line feed still takes two bytes
+        {"ab\r\ncd", 3, "ab"},     // no room for the line end
+        {"ab\rcd", 6, "ab\r\ncd"},
+        {"abcdef", 4, "abcd"},
+    };
+    for (const Case& c : cases) {
+        TMemo memo(TRect(0, 0, 10, 3), c.bufSize);
+        memo.setText(c.given);
+        EXPECT_EQ(memo.text(), c.text) << c.given << " in " << c.bufSize;
+        std::vector<uint8_t> rec(memo.dataSize() + 1, 0xEE);
+        memo.getData(rec.data());
+        EXPECT_EQ(rec.back(), 0xEE) << "written past the record: " << c.given;
+    }
+}
+
 TEST(Memo, ScrollsWithTheCursorAndTabLeavesIt) {
     AppOnMemory t;
     MemoDialog d(24);
