@@ -43,6 +43,15 @@ TEST(TuiWindows, AltDigitSelectsTheNumberedWindowAndCmNextCycles) {
     EXPECT_TRUE(be.scriptDone());
 }
 
+// Runs the script on an application whose desktop holds one window at (10, 5), 20 x 10.
+void runWithWindow(MemoryBackend& be, TWindow*& w, TProgInit init = {}) {
+    TApplication app(&be, std::move(init));
+    w = new TWindow(TRect(10, 5, 30, 15), "Window", 1);
+    TProgram::deskTop->insert(w);
+    app.run();
+    EXPECT_TRUE(be.scriptDone());
+}
+
 TEST(TuiWindows, CloseIconClosesAndZoomIconZooms) {
     MemoryBackend be;
     TWindow* w = nullptr;
@@ -59,32 +68,27 @@ TEST(TuiWindows, CloseIconClosesAndZoomIconZooms) {
             EXPECT_EQ(frontWindow(), nullptr);
             EXPECT_EQ(b.charAt(13, 6), 0xB0) << "the desktop shows again";
         });
-    TApplication app(&be);
-    w = new TWindow(TRect(10, 5, 30, 15), "Zoom", 1);
-    TProgram::deskTop->insert(w);
-    app.run();
-    EXPECT_TRUE(be.scriptDone());
+    runWithWindow(be, w);
 }
 
 TEST(TuiWindows, MouseStillReachesWindowsAfterAMenuBoxClosed) {
     MemoryBackend be;
     TWindow* w = nullptr;
-    be.key(kbF10).key(kbEnter).key(kbEsc).key(kbEsc)  // a box opened and closed
-        .click(10 + 16, 6)                              // zoom icon
+    be.key(kbF10)
+        .key(kbEnter)
+        .key(kbEsc)
+        .key(kbEsc)         // a box opened and closed
+        .click(10 + 16, 6)  // zoom icon
         .check([&](const MemoryBackend&) {
             EXPECT_TRUE(TProgram::deskTop->getState(sfSelected));
             EXPECT_EQ(w->getBounds(), TProgram::deskTop->getExtent());
         });
     TProgInit init;
     init.createMenuBar = [](TRect r) {
-        return new TMenuBar(r, TMenu{TSubMenu("~F~ile", altKey('F'),
-                                              {TMenuItem("~O~pen", 200, kbNoKey)})});
+        return new TMenuBar(
+            r, TMenu{TSubMenu("~F~ile", altKey('F'), {TMenuItem("~O~pen", 200, kbNoKey)})});
     };
-    TApplication app(&be, init);
-    w = new TWindow(TRect(10, 5, 30, 15), "Zoom", 1);
-    TProgram::deskTop->insert(w);
-    app.run();
-    EXPECT_TRUE(be.scriptDone());
+    runWithWindow(be, w, init);
 }
 
 TEST(TuiWindows, DraggingTheTitleMovesAndTheCornerResizes) {
@@ -103,11 +107,7 @@ TEST(TuiWindows, DraggingTheTitleMovesAndTheCornerResizes) {
             EXPECT_EQ(w->size, TWindow::minWinSize);
             EXPECT_FALSE(w->state & sfDragging);
         });
-    TApplication app(&be);
-    w = new TWindow(TRect(10, 5, 30, 15), "Drag", 1);
-    TProgram::deskTop->insert(w);
-    app.run();
-    EXPECT_TRUE(be.scriptDone());
+    runWithWindow(be, w);
 }
 
 TEST(TuiWindows, DialogCloseIconAndEscGiveCancel) {
