@@ -27,12 +27,22 @@ public:
     }
 };
 
+// A lock wait blocks the event loop, so the status line is drawn and shown at once. The
+// program's references are empty while no application runs, so the hook outlives one safely.
+void showLockWait(bool waiting) {
+    auto* line = dynamic_cast<THintStatusLine*>(TProgram::statusLine);
+    if (!line || !TProgram::application) return;
+    line->waiting = waiting;
+    line->drawView();
+    TProgram::application->flushScreen();
+}
+
 }  // namespace
 
 TBettingApp::TBettingApp(ScreenBackend* aBackend)
     : TApplication(aBackend,
                    TProgInit{&TBettingApp::initStatusLine, &TBettingApp::initMenuBar, nullptr}) {
-    platform::setWaitingHook([this](bool waiting) { showLockWait(waiting); });
+    platform::setWaitingHook(showLockWait);
     createLists();
     infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
     deskTop->insert(infoPanel);
@@ -44,7 +54,6 @@ TBettingApp::TBettingApp(ScreenBackend* aBackend)
 }
 
 TBettingApp::~TBettingApp() {
-    platform::setWaitingHook(nullptr);
     // The views themselves go with the desktop.
     infoPanel = nullptr;
     clockView = nullptr;
@@ -120,15 +129,6 @@ void TBettingApp::openReadMe() {
     auto* window = new TAppReadMeWindow(deskTop->getExtent(), readMePath);
     readMeWindow = window;
     if (validView(window)) deskTop->insert(window);
-}
-
-// A lock wait blocks the event loop, so the status line is drawn and shown at once.
-void TBettingApp::showLockWait(bool waiting) {
-    auto* line = dynamic_cast<THintStatusLine*>(statusLine);
-    if (!line) return;
-    line->waiting = waiting;
-    line->drawView();
-    flushScreen();
 }
 
 void TBettingApp::idle() {

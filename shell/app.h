@@ -30,7 +30,6 @@ private:
     void switchVideoMode();
     void runDosShell();
     void showAbout();
-    void showLockWait(bool waiting);
 };
 
 // The status line whose hint names what the highlighted menu item (or the focused view) does.
