@@ -19,7 +19,6 @@ public:
 
     int count() const { return static_cast<int>(items.size()); }
     int limit() const { return capacity; }
-    int delta() const { return growth; }
 
     // The item at index, or nullptr for an index out of range.
     const char* at(int index) const;
@@ -36,7 +35,6 @@ public:
     void atFree(int index);
     void remove(const char* item);
     void free(const char* item);
-    void removeAll() { items.clear(); }
     void freeAll();
 
 private:

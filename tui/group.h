@@ -39,7 +39,6 @@ public:
     bool focusNext(bool backwards);
 
     void draw() override;
-    void redraw() { draw(); }
     void changeBounds(const TRect& bounds) override;
     void handleEvent(TEvent& event) override;
     void setState(uint16_t aState, bool enable) override;

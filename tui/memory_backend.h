@@ -64,7 +64,6 @@ public:
     bool honourRowRequests = true;  // a row request resizes the screen (and reports it)
     int suspends = 0;
     int resumes = 0;
-    int beeps = 0;
 
     // --- ScreenBackend
     TPoint size() const override { return {width, height}; }
@@ -75,7 +74,7 @@ public:
     void requestRows(int rows) override;
     void suspend() override { ++suspends; }
     void resume() override;
-    void beep() override { ++beeps; }
+    void beep() override {}
 
 private:
     struct Step {

@@ -470,7 +470,6 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
         takeSignals();
         if (pendingQuit_) {
             pendingQuit_ = false;
-            quitRequested_ = true;
             event = TEvent::command(cmQuit);
             return true;
         }

@@ -34,9 +34,6 @@ public:
     void resume() override;
     void beep() override;
 
-    // True once a quit was requested by a signal or a lost terminal.
-    bool quitRequested() const { return quitRequested_; }
-
     // Leaves the terminal as the shell had it: mouse reporting off, cursor visible, main screen.
     // The destructor and platform::exitProgram call it; later calls do nothing.
     void restoreTerminal();
@@ -82,7 +79,6 @@ private:
     bool handlersInstalled_ = false;
     bool pendingQuit_ = false;
     bool pendingResize_ = false;
-    bool quitRequested_ = false;
     bool suspended_ = false;
     bool restored_ = false;
 };

@@ -195,10 +195,6 @@ void TScrollBar::setRange(int aMin, int aMax) {
     setParams(value, aMin, aMax, pgStep, arStep);
 }
 
-void TScrollBar::setStep(int aPgStep, int aArStep) {
-    setParams(value, minVal, maxVal, aPgStep, aArStep);
-}
-
 void TScrollBar::setValue(int aValue) {
     setParams(aValue, minVal, maxVal, pgStep, arStep);
 }

@@ -34,7 +34,6 @@ public:
     virtual int scrollStep(int part);
     void setParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep);
     void setRange(int aMin, int aMax);
-    void setStep(int aPgStep, int aArStep);
     void setValue(int aValue);
 
     bool vertical() const { return size.x == 1; }

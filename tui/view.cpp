@@ -51,22 +51,8 @@ int TDrawBuffer::moveCStr(int indent, std::string_view str, uint16_t attrs) {
     return n;
 }
 
-void TDrawBuffer::moveBuf(int indent, const Cell* src, uint8_t attr, int count) {
-    for (int k = 0; k < count; ++k) {
-        int i = indent + k;
-        if (i < 0) continue;
-        if (i >= maxViewWidth) break;
-        data[i].ch = src[k].ch;
-        data[i].attr = attr ? attr : src[k].attr;
-    }
-}
-
 void TDrawBuffer::putChar(int indent, uint8_t c) {
     if (indent >= 0 && indent < maxViewWidth) data[indent].ch = c;
-}
-
-void TDrawBuffer::putAttribute(int indent, uint8_t attr) {
-    if (indent >= 0 && indent < maxViewWidth) data[indent].attr = attr;
 }
 
 int cstrlen(std::string_view s) {
@@ -162,10 +148,6 @@ void TView::locate(TRect bounds) {
         drawUnderRect(r);
         drawView();
     }
-}
-
-void TView::growTo(int x, int y) {
-    locate(TRect(origin, origin + TPoint{x, y}));
 }
 
 void TView::moveTo(int x, int y) {
@@ -394,12 +376,6 @@ void TView::writeChar(int x, int y, uint8_t c, uint8_t color, int count) {
     writeCells(x, y, count, b.cells());
 }
 
-void TView::writeStr(int x, int y, std::string_view str, uint8_t color) {
-    TDrawBuffer b;
-    int n = b.moveStr(0, str, mapColor(color), maxViewWidth);
-    writeCells(x, y, n, b.cells());
-}
-
 // ---------------------------------------------------------------- colours
 
 const TPalette& TView::getPalette() const {
@@ -434,15 +410,6 @@ void TView::setCursor(int x, int y) {
 
 void TView::showCursor() {
     setState(sfCursorVis, true);
-}
-void TView::hideCursor() {
-    setState(sfCursorVis, false);
-}
-void TView::normalCursor() {
-    setState(sfCursorIns, false);
-}
-void TView::blockCursor() {
-    setState(sfCursorIns, true);
 }
 
 // The program places the terminal cursor for the focused view when it shows the screen.
@@ -515,19 +482,6 @@ void TView::putInFrontOf(TView* target) {
         }
     }
     if (options & ofSelectable) o->setCurrent(this, TGroup::normalSelect);
-}
-
-TView* TView::nextView() const {
-    if (!owner) return nullptr;
-    int i = owner->indexOf(this);
-    const auto& list = owner->views();
-    return (i >= 0 && i + 1 < static_cast<int>(list.size())) ? list[i + 1] : nullptr;
-}
-
-TView* TView::prevView() const {
-    if (!owner) return nullptr;
-    int i = owner->indexOf(this);
-    return i > 0 ? owner->views()[i - 1] : nullptr;
 }
 
 TView* TView::TopView() {
@@ -614,14 +568,6 @@ void TView::enableCommand(uint16_t command) {
 
 void TView::disableCommand(uint16_t command) {
     if (command <= 255) setCommands(TCommandSet(curCommandSet).reset(command));
-}
-
-void TView::enableCommands(const TCommandSet& commands) {
-    setCommands(curCommandSet | commands);
-}
-
-void TView::disableCommands(const TCommandSet& commands) {
-    setCommands(curCommandSet & ~commands);
 }
 
 void TView::setCommands(const TCommandSet& commands) {

@@ -93,10 +93,7 @@ public:
     // Like moveStr, but ~ toggles between the low byte of attrs (normal) and the high byte
     // (the hot letter); the tildes take no cells.
     int moveCStr(int indent, std::string_view str, uint16_t attrs);
-    // Copies cells; attr 0 keeps theirs.
-    void moveBuf(int indent, const Cell* src, uint8_t attr, int count);
     void putChar(int indent, uint8_t c);
-    void putAttribute(int indent, uint8_t attr);
 
     Cell* cells() { return data; }
     const Cell* cells() const { return data; }
@@ -133,7 +130,6 @@ public:
     void calcBounds(TRect& bounds, TPoint delta);
     // Moves/resizes within the size limits and redraws what the change uncovered.
     void locate(TRect bounds);
-    void growTo(int x, int y);
     void moveTo(int x, int y);
     TPoint makeGlobal(TPoint source) const;
     TPoint makeLocal(TPoint source) const;
@@ -161,7 +157,6 @@ public:
     void writeBuf(int x, int y, int w, int h, const TDrawBuffer& b);
     void writeLine(int x, int y, int w, int h, const TDrawBuffer& b);   // the same line h times
     void writeChar(int x, int y, uint8_t c, uint8_t color, int count);  // color: palette index
-    void writeStr(int x, int y, std::string_view str, uint8_t color);
 
     // --- colours
     virtual const TPalette& getPalette() const;
@@ -172,9 +167,6 @@ public:
     // --- cursor (view coordinates)
     void setCursor(int x, int y);
     void showCursor();
-    void hideCursor();
-    void normalCursor();
-    void blockCursor();
     void resetCursor();
 
     // --- state
@@ -184,8 +176,6 @@ public:
     void focus();
     void makeFirst();
     void putInFrontOf(TView* target);
-    TView* nextView() const;
-    TView* prevView() const;
     TView* TopView();
 
     // --- events
@@ -211,9 +201,6 @@ public:
     static bool commandEnabled(uint16_t command);
     static void enableCommand(uint16_t command);
     static void disableCommand(uint16_t command);
-    static void enableCommands(const TCommandSet& commands);
-    static void disableCommands(const TCommandSet& commands);
-    static void getCommands(TCommandSet& commands) { commands = curCommandSet; }
     static void setCommands(const TCommandSet& commands);
 
     TGroup* owner = nullptr;
