@@ -84,6 +84,7 @@ void TScrollBar::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     switch (event.what) {
         case evMouseDown: {
+            message(owner, evBroadcast, cmScrollBarClicked, this);  // its view takes the focus
             int part = partAt(makeLocal(event.mouse.where));
             if (part == sbIndicator) {
                 int track = trackLength();

@@ -1,5 +1,6 @@
 // TScrollBar: a vertical (one column wide) or horizontal bar with arrows, page areas and a
-// thumb. A change of value broadcasts cmScrollBarChanged (infoPtr: the bar) to the owner.
+// thumb. A click broadcasts cmScrollBarClicked and a change of value cmScrollBarChanged
+// (infoPtr: the bar) to the owner.
 // With ofPostProcess set (standardScrollBar with sbHandleKeyboard) it takes the scroll keys:
 // vertical Up, Down, PgUp, PgDn, Ctrl-PgUp, Ctrl-PgDn, Ctrl-Home, Ctrl-End (the last four go to
 // the ends); horizontal Left, Right, Ctrl-Left, Ctrl-Right (a page), Home, End.

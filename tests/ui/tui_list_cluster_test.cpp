@@ -188,13 +188,18 @@ TEST_F(ListBoxTest, MouseWheelScrollBarAndDirectFocus) {
             EXPECT_EQ(d.bar->value, 12);
             EXPECT_EQ(d.list->focused, 12);
         })
+        .click(25, rowOf(6))  // the bar's down arrow brings the focus back to the list
+        .check([&](const MemoryBackend&) {
+            EXPECT_TRUE(d.list->getState(sfFocused));
+            EXPECT_EQ(d.list->focused, 13);
+        })
         .key(kbEnter);
     EXPECT_EQ(run(d.dialog.get()), cmOK);
 
     TListBoxRec rec{};
     d.list->getData(&rec);
     EXPECT_EQ(rec.items, &d.items);
-    EXPECT_EQ(rec.selection, 12);
+    EXPECT_EQ(rec.selection, 13);
 }
 
 TEST_F(ListBoxTest, DoubleClickAndSpaceBroadcastSelection) {
