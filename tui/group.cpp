@@ -7,7 +7,7 @@ namespace {
 const TRect noClip(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
 }
 
-TGroup::TGroup(const TRect& bounds) : TView(bounds), clip(noClip) {
+TGroup::TGroup(const TRect& bounds) : TView(bounds), clip(noClip), layoutSize(size) {
     options |= ofSelectable;
     eventMask = 0xFFFF;
 }
@@ -132,9 +132,16 @@ void TGroup::draw() {
 }
 
 void TGroup::changeBounds(const TRect& bounds) {
-    TPoint d = (bounds.b - bounds.a) - size;
     setBounds(bounds);
-    if (d.x != 0 || d.y != 0) {
+    // A group without room for its views (empty, or below its minimum size in a tiny screen)
+    // leaves them as they are; they follow once it has room again, from the size they were
+    // laid out for, so that nothing is cut for good.
+    TPoint min, max;
+    sizeLimits(min, max);
+    TPoint d = size - layoutSize;
+    bool room = size.x > 0 && size.y > 0 && size.x >= min.x && size.y >= min.y;
+    if (room && d != TPoint{}) {
+        layoutSize = size;
         forEach([d](TView* p) {
             TRect r;
             p->calcBounds(r, d);

@@ -67,4 +67,5 @@ private:
     friend class TView;
     bool canFocus(const TView* p) const;
     std::vector<TView*> subviews;
+    TPoint layoutSize;  // the size the views inside were last laid out for
 };

@@ -1,5 +1,7 @@
 #include "tui/program.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
@@ -159,7 +161,9 @@ void TProgram::setScreenMode(uint16_t mode) {
 void TProgram::initScreen() {
     TPoint s = backend->size();
     if (screen.width != s.x || screen.height != s.y) screen.resize(s.x, s.y);
-    changeBounds(TRect(TPoint{0, 0}, s));
+    // The menu bar and the status line keep a row each, so the desktop between them never
+    // comes out smaller than empty; what does not fit is clipped.
+    changeBounds(TRect(0, 0, s.x, std::max(s.y, 2)));
     redrawAll();
 }
 

@@ -117,6 +117,9 @@ static int growEdge(int v, int s, int d, bool rel) {
 
 void TView::calcBounds(TRect& bounds, TPoint delta) {
     bounds = getBounds();
+    // A view that does not follow its owner keeps its size: a smaller owner clips it, so that
+    // it is whole again when the owner grows back.
+    if ((growMode & gfGrowAll) == 0) return;
     int sx = owner ? owner->size.x : size.x;
     int sy = owner ? owner->size.y : size.y;
     bool rel = growMode & gfGrowRel;
@@ -124,13 +127,11 @@ void TView::calcBounds(TRect& bounds, TPoint delta) {
     if (growMode & gfGrowHiX) bounds.b.x = growEdge(bounds.b.x, sx, delta.x, rel);
     if (growMode & gfGrowLoY) bounds.a.y = growEdge(bounds.a.y, sy, delta.y, rel);
     if (growMode & gfGrowHiY) bounds.b.y = growEdge(bounds.b.y, sy, delta.y, rel);
-    // Only the minimum applies: a view the owner shrank below is clipped, not cut, so that it
-    // is whole again when the owner grows back.
     TPoint min, max;
     sizeLimits(min, max);
-    int w = std::max({bounds.width(), min.x, 0});
-    int h = std::max({bounds.height(), min.y, 0});
-    bounds.b = {bounds.a.x + w, bounds.a.y + h};
+    int w = std::clamp(bounds.width(), std::min(min.x, max.x), std::max(min.x, max.x));
+    int h = std::clamp(bounds.height(), std::min(min.y, max.y), std::max(min.y, max.y));
+    bounds.b = {bounds.a.x + std::max(w, 0), bounds.a.y + std::max(h, 0)};
 }
 
 void TView::locate(TRect bounds) {

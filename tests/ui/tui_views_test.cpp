@@ -349,6 +349,7 @@ TEST(TuiDraw, TildesMarkTheHotLetter) {
 TEST(TuiScreen, ResizeLaysTheApplicationOutAgain) {
     MemoryBackend be;
     TView* fixed = nullptr;
+    TView* inner = nullptr;
     TWindow* w = nullptr;
     be.resize(100, 30).check([&](const MemoryBackend& b) {
         EXPECT_EQ(TProgram::deskTop->size, (TPoint{100, 28}));
@@ -362,8 +363,12 @@ TEST(TuiScreen, ResizeLaysTheApplicationOutAgain) {
     be.resize(40, 12).check([&](const MemoryBackend&) {
         EXPECT_EQ(fixed->getBounds(), TRect(0, 0, 80, 9)) << "clipped, not cut to the desktop";
     });
+    be.resize(10, 3);  // the window below its minimum size
+    be.resize(80, 1);  // no room for the desktop at all
     be.resize(80, 25).check([&](const MemoryBackend& b) {
+        EXPECT_EQ(TProgram::deskTop->getBounds(), TRect(0, 1, 80, 24));
         EXPECT_EQ(w->getBounds(), TRect(0, 0, 80, 23));
+        EXPECT_EQ(inner->getBounds(), TRect(1, 1, 79, 22)) << "the interior as it was";
         EXPECT_EQ(fixed->getBounds(), TRect(0, 0, 80, 9));
         EXPECT_TRUE(contains(b.row(24), "Alt-X Exit"));
     });
@@ -371,6 +376,9 @@ TEST(TuiScreen, ResizeLaysTheApplicationOutAgain) {
     fixed = new Cellview(TRect(0, 0, 80, 9), 'p');
     TProgram::deskTop->insert(fixed);
     w = new TWindow(TProgram::deskTop->getExtent(), "All", wnNoNumber);
+    inner = new Cellview(TRect(1, 1, 79, 22), 'i');
+    inner->growMode = gfGrowHiX | gfGrowHiY;
+    w->insert(inner);
     TProgram::deskTop->insert(w);
     app.run();
     EXPECT_TRUE(be.scriptDone());
