@@ -59,7 +59,17 @@ enum : uint16_t {
     kbShiftDel,
 
     kbF1 = 0x140,  // kbF1 .. kbF12 are consecutive
-    kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10, kbF11, kbF12,
+    kbF2,
+    kbF3,
+    kbF4,
+    kbF5,
+    kbF6,
+    kbF7,
+    kbF8,
+    kbF9,
+    kbF10,
+    kbF11,
+    kbF12,
     kbShiftF1 = 0x150,  // consecutive to kbShiftF12
     kbCtrlF1 = 0x160,   // consecutive to kbCtrlF12
     kbAltF1 = 0x170,    // consecutive to kbAltF12
