@@ -1,5 +1,5 @@
 // The information panel at the top of the desktop (the player's account and system totals) and
-// the texts it shows, which the Parts that change the underlying data format anew.
+// the texts it shows, formatted anew by the code that changes the underlying data.
 #pragma once
 
 #include <string>
