@@ -2,32 +2,12 @@
 
 #include <cstring>
 
-namespace {
+#include "platform/little_endian.h"
 
-void putU16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-uint16_t getU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-void putF32(uint8_t* p, float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-float getF32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-}
-
-}  // namespace
+using platform::getF32;
+using platform::getU16;
+using platform::putF32;
+using platform::putU16;
 
 void encodePlayerRecord(const PlayerRecord& record, uint8_t bytes[kPlayerRecordSize]) {
     std::memcpy(bytes + offsetof(PlayerRecord, name), record.name, kPlayerNameSize);

@@ -2,21 +2,15 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "shell/paths.h"
+
+using platform::getI16;
+using platform::putI16;
 
 namespace {
 
 platform::SharedFile file;
-
-void putI16(uint8_t* p, int16_t v) {
-    const uint16_t u = static_cast<uint16_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-}
-
-int16_t getI16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
 
 }  // namespace
 

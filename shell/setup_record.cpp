@@ -2,44 +2,23 @@
 
 #include <cstring>
 
+#include "platform/little_endian.h"
 #include "platform/shared_file.h"
 #include "shell/paths.h"
 #include "shell/scramble.h"
 
+using platform::getF32;
+using platform::getU16;
+using platform::putF32;
+using platform::putU16;
+
 SetupRecord setupRecord = defaultSetup();
-
-namespace {
-
-void putU16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-uint16_t getU16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
-
-void putFloat(uint8_t* at, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-float getFloat(const uint8_t* at) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(at[i]) << (8 * i);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-}  // namespace
 
 SetupBytes encodeSetup(const SetupRecord& record) {
     SetupBytes bytes{};
     std::memcpy(bytes.data(), record.reserved, sizeof record.reserved);
     putU16(&bytes[offsetof(SetupRecord, newAccountPrivileges)], record.newAccountPrivileges);
-    putFloat(&bytes[offsetof(SetupRecord, startingMoney)], record.startingMoney);
+    putF32(&bytes[offsetof(SetupRecord, startingMoney)], record.startingMoney);
     putU16(&bytes[offsetof(SetupRecord, disallowNewAccounts)], record.disallowNewAccounts);
     return bytes;
 }
@@ -48,7 +27,7 @@ SetupRecord decodeSetup(const SetupBytes& bytes) {
     SetupRecord record{};
     std::memcpy(record.reserved, bytes.data(), sizeof record.reserved);
     record.newAccountPrivileges = getU16(&bytes[offsetof(SetupRecord, newAccountPrivileges)]);
-    record.startingMoney = getFloat(&bytes[offsetof(SetupRecord, startingMoney)]);
+    record.startingMoney = getF32(&bytes[offsetof(SetupRecord, startingMoney)]);
     record.disallowNewAccounts = getU16(&bytes[offsetof(SetupRecord, disallowNewAccounts)]);
     return record;
 }
