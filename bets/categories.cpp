@@ -7,6 +7,7 @@
 
 const char* categoryLines[kMaxCategories] = {};
 int stationCategoryCount = 0;
+char currentCategoryLine[kCategoryLineBufferSize] = {};
 
 namespace {
 

@@ -26,6 +26,9 @@ constexpr size_t kCategoryRecordSize = sizeof(CategoryRecord);
 
 // Indexed by category number; the strings belong to categoryList; nullptr when not loaded.
 extern const char* categoryLines[kMaxCategories];
+// The line of the category chosen last, or the text of a special entry of the list.
+constexpr size_t kCategoryLineBufferSize = 32;
+extern char currentCategoryLine[kCategoryLineBufferSize];
 // The categoryCount taken at login, raised by this station's own creations.
 extern int stationCategoryCount;
 

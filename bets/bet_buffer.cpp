@@ -1,0 +1,4 @@
+#include "bets/bet_buffer.h"
+
+BetRecord betBuffer{};
+BetRecord savedBet{};
