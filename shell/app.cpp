@@ -5,6 +5,7 @@
 #include "accounts/player_admin.h"
 #include "bets/categories.h"
 #include "platform/shared_file.h"
+#include "platform/user_message.h"
 #include "shell/clock_view.h"
 #include "shell/commands.h"
 #include "shell/info_panel.h"
@@ -13,6 +14,7 @@
 #include "shell/read_me.h"
 #include "shell/setup_record.h"
 #include "tui/desktop.h"
+#include "tui/message_box.h"
 
 namespace {
 
@@ -37,12 +39,22 @@ void showLockWait(bool waiting) {
     TProgram::application->flushScreen();
 }
 
+// Messages of the file operations become message boxes with an OK button.
+void showOperationMessage(platform::MessageKind kind, const std::string& text) {
+    if (!TProgram::application) return;
+    uint16_t title = mfInformation;
+    if (kind == platform::MessageKind::error) title = mfError;
+    if (kind == platform::MessageKind::warning) title = mfWarning;
+    messageBox(text, title | mfOKButton);
+}
+
 }  // namespace
 
 TBettingApp::TBettingApp(ScreenBackend* aBackend)
     : TApplication(aBackend,
                    TProgInit{&TBettingApp::initStatusLine, &TBettingApp::initMenuBar, nullptr}) {
     platform::setWaitingHook(showLockWait);
+    platform::setMessageHook(showOperationMessage);
     createLists();
     infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
     deskTop->insert(infoPanel);

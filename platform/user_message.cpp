@@ -1,0 +1,24 @@
+#include "platform/user_message.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+MessageHook& messageHook() {
+    static MessageHook hook;
+    return hook;
+}
+
+}  // namespace
+
+MessageHook setMessageHook(MessageHook hook) {
+    return std::exchange(messageHook(), std::move(hook));
+}
+
+void showMessage(MessageKind kind, const std::string& text) {
+    if (messageHook()) messageHook()(kind, text);
+}
+
+}  // namespace platform

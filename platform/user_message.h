@@ -1,0 +1,20 @@
+// Messages of operations that run with or without a screen (the bet file's failures, a lock
+// that was given up): the operation announces, whoever runs it decides how to show it. The
+// application shows a message box; tests and console tools record or print them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum class MessageKind { error, warning, information };
+
+using MessageHook = std::function<void(MessageKind kind, const std::string& text)>;
+
+// Replaces the hook and returns the one it replaces, so that a caller can put it back.
+MessageHook setMessageHook(MessageHook hook);
+// Hands the message to the hook; nothing happens while no hook is set.
+void showMessage(MessageKind kind, const std::string& text);
+
+}  // namespace platform
