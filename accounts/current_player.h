@@ -15,3 +15,7 @@ struct CurrentPlayerState {
 };
 
 extern CurrentPlayerState CurrentPlayer;
+
+// The logged-in player's record as just read or written: CurrentPlayer takes it with its money,
+// and the information panel shows the new figures.
+void takeCurrentPlayerRecord(const PlayerRecord& record);

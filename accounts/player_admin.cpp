@@ -11,7 +11,6 @@
 #include "accounts/player_edit.h"
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
-#include "shell/info_panel.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"
@@ -145,10 +144,5 @@ void editPlayers() {
         showLocksLost();
         return;
     }
-    if (id == CurrentPlayer.id) {
-        CurrentPlayer.record = written;
-        CurrentPlayer.freeFunds = written.freeFunds;
-        CurrentPlayer.staked = written.staked;
-        refreshMoneyTexts();
-    }
+    if (id == CurrentPlayer.id) takeCurrentPlayerRecord(written);
 }
