@@ -1,0 +1,97 @@
+#include "wagering/wager_step.h"
+
+#include <cstdio>
+
+#include "accounts/player_edit.h"
+#include "bets/bet_buffer.h"
+
+float wagerFor = 0;
+float wagerAgainst = 0;
+
+namespace {
+
+using Money = long double;
+
+WagerDecision rejection(std::string message) {
+    WagerDecision decision{};
+    decision.verdict = WagerVerdict::rejected;
+    decision.message = std::move(message);
+    return decision;
+}
+
+WagerDecision noWager() {
+    WagerDecision decision{};
+    decision.verdict = WagerVerdict::noWager;
+    return decision;
+}
+
+WagerDecision onlyFreeFunds(float freeFunds) {
+    char text[80];
+    std::snprintf(text, sizeof text, "You have only $%8.2f to bet.",
+                  static_cast<double>(freeFunds));
+    return rejection(text);
+}
+
+// The bet's totals with nothing added yet.
+WagerDecision acceptance(const BetRecord& bet, float forAmount, float againstAmount) {
+    WagerDecision decision{};
+    decision.verdict = WagerVerdict::accepted;
+    decision.wagerFor = forAmount;
+    decision.wagerAgainst = againstAmount;
+    decision.totalFor = bet.totalFor;
+    decision.totalAgainst = bet.totalAgainst;
+    decision.againstCount = bet.againstCount;
+    return decision;
+}
+
+}  // namespace
+
+WagerDecision decidePoolWager(const BetRecord& bet, const WagerTally& tally,
+                              unsigned selectedOutcome, float freeFunds) {
+    if (selectedOutcome == 0) return noWager();
+    const bool outcomeTaken =
+        selectedOutcome <= kMaxPoolOutcomes && tally.outcomeBets[selectedOutcome - 1] != 0;
+    if (!(bet.flags & boMultipleBettors) && outcomeTaken) {
+        return rejection("Sorry, that slot is taken.");
+    }
+    const Money viewerHolds = static_cast<Money>(tally.viewerFor) + tally.viewerUncoveredFor;
+    if (!(bet.flags & boMultipleOutcomes) && viewerHolds != 0) {
+        return rejection("Sorry, only one bet per player.");
+    }
+    if (bet.totalAgainst > freeFunds) return onlyFreeFunds(freeFunds);
+
+    WagerDecision decision = acceptance(bet, static_cast<float>(selectedOutcome), 0);
+    decision.totalFor = static_cast<float>(static_cast<Money>(bet.totalFor) + bet.totalAgainst);
+    return decision;
+}
+
+WagerDecision decideWager(const BetRecord& bet, const char* forText, const char* againstText,
+                          float freeFunds) {
+    const float forAmount = parseMoney(forText);
+    const float againstAmount = parseMoney(againstText);
+    // A negative amount would be a wager on the other side with the money moving backwards.
+    if (forAmount < 0 || againstAmount < 0) return rejection("Amounts cannot be negative.");
+    if (forAmount > freeFunds || againstAmount > freeFunds) return onlyFreeFunds(freeFunds);
+    if (forAmount == 0 && againstAmount == 0) return noWager();
+    if (forAmount != 0 && againstAmount != 0) {
+        return rejection("You can not bet both for and against.");
+    }
+
+    WagerDecision decision = acceptance(bet, forAmount, againstAmount);
+    if (forAmount != 0) {
+        decision.totalFor = static_cast<float>(static_cast<Money>(bet.totalFor) + forAmount);
+    } else {
+        decision.againstCount = static_cast<int16_t>(bet.againstCount + 1);
+        decision.totalAgainst =
+            static_cast<float>(static_cast<Money>(bet.totalAgainst) + againstAmount);
+    }
+    return decision;
+}
+
+void acceptWager(const WagerDecision& decision) {
+    betBuffer.totalFor = decision.totalFor;
+    betBuffer.totalAgainst = decision.totalAgainst;
+    betBuffer.againstCount = decision.againstCount;
+    wagerFor = decision.wagerFor;
+    wagerAgainst = decision.wagerAgainst;
+}
