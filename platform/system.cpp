@@ -41,6 +41,11 @@ void resetSignalsForChild() {
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// Taken out first, so that a restorer that itself ends the program does not run twice.
+void restoreTerminal() {
+    if (auto restore = std::exchange(terminalRestorer(), nullptr)) restore();
+}
+
 }  // namespace
 
 std::optional<std::string> getEnv(const char* name) {
@@ -139,10 +144,19 @@ int runCommandInterpreter() {
 
 void exitProgram(int status) {
     if (auto intercept = exitInterceptor()) intercept(status);
-    // Taken out first, so that a restorer that itself ends the program does not run twice.
-    if (auto restore = std::exchange(terminalRestorer(), nullptr)) restore();
+    restoreTerminal();
     std::fflush(nullptr);
     std::exit(status);
+}
+
+void abortProgram() {
+    constexpr int kAborted = 3;
+    if (auto intercept = exitInterceptor()) intercept(kAborted);
+    // After the restore, so that the text lands on the shell's screen, not on ours.
+    restoreTerminal();
+    std::fputs("Abnormal program termination\r\n", stderr);
+    std::fflush(nullptr);
+    std::_Exit(kAborted);
 }
 
 void setTerminalRestorer(std::function<void()> restore) {

@@ -23,6 +23,10 @@ int runCommandInterpreter();
 // Ends the program with status after the registered terminal restorer has run.
 // Tests install an interceptor, which then runs instead (it normally throws).
 [[noreturn]] void exitProgram(int status);
+// Ends the program at once with status 3: restores the terminal, writes "Abnormal program
+// termination" and CR LF to the standard error output, and skips the normal shutdown (no exit
+// handlers, no destructors). An installed exit interceptor runs instead, with status 3.
+[[noreturn]] void abortProgram();
 void setTerminalRestorer(std::function<void()> restore);
 void setExitInterceptor(std::function<void(int status)> intercept);
 

@@ -171,4 +171,14 @@ TEST(ExitProgramDeathTest, RestoresTheTerminalAndExitsWithTheStatus) {
         ::testing::ExitedWithCode(3), "Abnormal program termination\nterminal restored");
 }
 
+TEST(ExitProgramDeathTest, AbortSaysSoAfterRestoringTheTerminalAndSkipsExitHandlers) {
+    EXPECT_EXIT(
+        {
+            platform::setTerminalRestorer([] { std::fputs("terminal restored\n", stderr); });
+            std::atexit([] { std::fputs("exit handler ran\n", stderr); });
+            platform::abortProgram();
+        },
+        ::testing::ExitedWithCode(3), "^terminal restored\nAbnormal program termination\r\n$");
+}
+
 }  // namespace
