@@ -1,0 +1,39 @@
+// A bet's wager slots: the first 8 in the bet record, the rest 56 to a continuation record
+// along the chain that starts at the bet's firstContinuation (see slotPlace).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "bets/bet_store.h"
+
+// Called per wager index in order with the slot and the record that holds it (0 for the bet's
+// own slots, else the continuation record's number); returning false ends the walk.
+using WagerSlotVisitor = std::function<bool(int index, const WagerSlot& slot, int16_t record)>;
+
+// Visits wager indexes 0 ... slotCount - 1 of bet, reading each continuation record once and
+// taking no lock. The walk never goes beyond the records slotCount needs. damaged when
+// slotCount is negative, a link lies outside the file or names the bet itself, a continuation
+// record's prevLink does not name the record before it, or a slot's player id is not a
+// possible account; linkError ("Link Error") when
+// the chain ends before slotCount does. The message is shown, the walk stops there, and the
+// slots visited until then stand.
+BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit);
+
+// Stores the slot (player, amount) in bet record `bet`, whose current content is in betBuffer:
+// in the first reserved slot (amount 0) of the logged-in player (CurrentPlayer.id, whatever
+// player is) when there is one, else in a new slot at index slotCount. The caller holds bet's
+// lock (the wager's shown bet, or the author's new bet while inviting), and keeps that hold.
+//
+// Record 0 is locked first and held to the end; then, in the order other stations see them:
+//   1. a new slot at index 8 or above: the bet with slotCount + 1 (the point of no return);
+//   2. a new slot that opens a continuation record: the allocation's header, the new record
+//      with prevLink (the bet or the previous continuation record) and nextLink 0, then the
+//      previous record, under its own lock, linking to it (the bet's firstContinuation or the
+//      previous record's nextLink);
+//   3. the record that holds the slot: the bet (below index 8, with slotCount, the point of no
+//      return) or its continuation record.
+// Every bet write keeps the links the file holds. The slots are walked, and a new record's
+// room checked, before the first write: abandoned, lockLost, damaged, full and linkError write
+// nothing. On ok betBuffer holds the bet as stored (slotCount, firstContinuation, links).
+BetStatus addWagerSlot(int16_t bet, float amount, int16_t player);
