@@ -1,8 +1,6 @@
 #include "accounts/player_admin.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,6 +9,7 @@
 #include "accounts/player_edit.h"
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
+#include "platform/printf_text.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"
@@ -44,25 +43,15 @@ bool pickAccount(const char* title, int& id, PlayerRecord& record) {
     return true;
 }
 
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-    char text[128];
-    va_list args;
-    va_start(args, pattern);
-    std::vsnprintf(text, sizeof text, pattern, args);
-    va_end(args);
-    return text;
-}
-
 TDialog* makePlayerInfo(int id, const PlayerRecord& record) {
     auto* d = new TDialog(TRect(14, 2, 66, 22), "Player Info");
     int row = 2;
     auto text = [&](int left, int right, int height, const std::string& s) {
         d->insert(new TStaticText(TRect(left, row, right, row + height), s));
     };
-    text(4, 48, 2, format("ID#       : %d", id));
+    text(4, 48, 2, platform::printfText("ID#       : %d", id));
     ++row;
-    text(4, 48, 2, format("Name      : %-25.26s", record.name));
+    text(4, 48, 2, platform::printfText("Name      : %-25.26s", record.name));
     ++row;
     if (CurrentPlayer.privileges & pvProgramManager) {
         const int length = std::min<int>(record.passwordLength, kPasswordSize);
@@ -77,9 +66,10 @@ TDialog* makePlayerInfo(int id, const PlayerRecord& record) {
         ++row;
     }
     ++row;
-    text(4, 34, 2, format("Free funds: $%-8.2f", static_cast<double>(record.freeFunds)));
+    text(4, 34, 2,
+         platform::printfText("Free funds: $%-8.2f", static_cast<double>(record.freeFunds)));
     row += 2;
-    text(4, 34, 2, format("Staked    : $%-8.2f", static_cast<double>(record.staked)));
+    text(4, 34, 2, platform::printfText("Staked    : $%-8.2f", static_cast<double>(record.staked)));
     d->insert(new TButton(TRect(20, 17, 26, 19), "~O~K", cmOK, bfDefault));
     return d;
 }

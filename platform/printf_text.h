@@ -1,0 +1,11 @@
+// printf-style formatting into a string, for the texts the Parts give as C formats.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The text of a printf format and its arguments, however long it turns out.
+std::string printfText(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace platform
