@@ -33,6 +33,11 @@ void addPlayerLine(int id, const PlayerRecord& record) {
     playerLines[id] = copy;
 }
 
+const char* shownPlayerLine(int id) {
+    if (id < 0 || id >= kMaxPlayers || !playerLines[id]) return "(account closed)";
+    return playerLines[id];
+}
+
 void clearPlayerLines() {
     if (playerList) playerList->freeAll();
     for (const char*& line : playerLines) line = nullptr;

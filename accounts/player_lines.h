@@ -22,6 +22,9 @@ extern const char* playerLines[kMaxPlayers];
 std::string formatPlayerLine(int id, const PlayerRecord& record);
 // Builds the line and enters it in playerLines and playerList; nothing for an empty name.
 void addPlayerLine(int id, const PlayerRecord& record);
+// The line of id as the bet screens print it; "(account closed)" where id has no line (its
+// name was emptied) or lies outside the table.
+const char* shownPlayerLine(int id);
 // Empties playerList (freeing its lines) and playerLines.
 void clearPlayerLines();
 // The id written from character 32 of a player line; -1 when there is none.

@@ -1,0 +1,5 @@
+# The bet display and the bet browser, headless.
+wagora_test(wagering_ui_test ui
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_fixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/bet_display_test.cpp
+  LIBS wagora_app wg_tui)
