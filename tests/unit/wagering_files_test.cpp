@@ -1,34 +1,362 @@
-// Wagering against the data files: the logged-in player's money as stored.
+// Wagering against the data files: the free funds as stored, booking a wager (slot, totals,
+// money), settling a bet (money, notices, chains), a damaged chain, and a station booking on a
+// neighbouring bet while another settles.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
-#include "tests/unit/accounts_data_dir.h"
+#include "bets/wager_slots.h"
+#include "notices/notice_record.h"
+#include "shell/info_panel.h"
+#include "shell/paths.h"
+#include "tests/unit/bets_file_fixture.h"
 #include "wagering/player_money.h"
+#include "wagering/settlement.h"
+#include "wagering/wager_booking.h"
+#include "wagering/wager_step.h"
+#include "wagering/wager_tally.h"
 
-// Fields of the packed record are read by value (unary +): assertions take references, which
+// Fields of the packed records are read by value (unary +): assertions take references, which
 // must not bind to a misaligned field.
 namespace {
 
-class WageringFiles : public AccountsDataDir {};
+constexpr int kPlayers = 8;
+constexpr float kStartingFunds = 10000;
+
+struct StoredNotice {
+    char kind;
+    int16_t player;
+    std::string text;
+    bool operator==(const StoredNotice&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const StoredNotice& n) {
+    return out << n.kind << " player " << n.player << " \"" << n.text << '"';
+}
+
+class WageringFiles : public BetFileFixture {
+protected:
+    void SetUp() override {
+        BetFileFixture::SetUp();
+        noticePath = dir + "/wg_note.dat";
+        ASSERT_TRUE(openNamesFile());
+        for (int p = 0; p < kPlayers; ++p) {
+            PlayerRecord r{};
+            std::snprintf(r.name, sizeof r.name, "Player %d", p);
+            r.freeFunds = kStartingFunds;
+            ASSERT_TRUE(writePlayerRecord(p, r));
+        }
+        playerCount = kPlayers;
+        writePlayerCount();
+        resetInfoPanelTextsForTests();
+    }
+    void TearDown() override {
+        resetInfoPanelTextsForTests();
+        BetFileFixture::TearDown();
+    }
+
+    // A new bet of category 0 with the odds and, for a pool, the stake; its lock released.
+    int16_t newBet(int16_t kind, int16_t oddsFor = 1, int16_t oddsAgainst = 1, float stake = 0) {
+        BetRecord bet = draftBet(0);
+        bet.kind = kind;
+        bet.oddsFor = oddsFor;
+        bet.oddsAgainst = oddsAgainst;
+        bet.totalAgainst = stake;
+        EXPECT_EQ(appendNewBet(bet), BetStatus::ok);
+        unlockBetRecord(bet.number);
+        return bet.number;
+    }
+    // Player p's wager on bet n as the browser and the display place it: an amount for (> 0),
+    // against (< 0), or a pool's outcome.
+    static void wager(int16_t n, int16_t p, float amount) {
+        ASSERT_EQ(lockBetRecord(n), platform::LockResult::granted);
+        betBuffer = readBet(n);
+        CurrentPlayer.id = p;
+        const float freeFunds = storedFreeFunds();
+        WagerDecision decision;
+        if (betBuffer.kind == bkPool) {
+            resetTally(wagerTally, betBuffer);
+            decision =
+                decidePoolWager(betBuffer, wagerTally, static_cast<unsigned>(amount), freeFunds);
+        } else {
+            const std::string text = std::to_string(amount < 0 ? -amount : amount);
+            decision = amount < 0 ? decideWager(betBuffer, "", text.c_str(), freeFunds)
+                                  : decideWager(betBuffer, text.c_str(), "", freeFunds);
+        }
+        ASSERT_EQ(decision.verdict, WagerVerdict::accepted) << decision.message;
+        acceptWager(decision);
+        EXPECT_EQ(bookWager(n), BetStatus::ok);
+        unlockBetRecord(n);
+    }
+    // Player p's invitation to bet n, stored by its author.
+    static void invite(int16_t n, int16_t p) {
+        betBuffer = readBet(n);
+        CurrentPlayer.id = betBuffer.author;
+        ASSERT_EQ(addWagerSlot(n, 0, p), BetStatus::ok);
+    }
+    // The referee's settlement of bet n, under the bet's lock as the browser holds it.
+    static BetStatus settle(int16_t n, int choice, PoolOutcome pool = {}) {
+        EXPECT_EQ(lockBetRecord(n), platform::LockResult::granted);
+        betBuffer = readBet(n);
+        const BetStatus status = settleBet(n, choice, pool);
+        unlockBetRecord(n);
+        return status;
+    }
+    static std::vector<WagerSlot> slotsOf(int16_t n) {
+        std::vector<WagerSlot> slots;
+        walkWagerSlots(readBet(n), [&](int, const WagerSlot& slot, int16_t) {
+            slots.push_back(slot);
+            return true;
+        });
+        return slots;
+    }
+    static PlayerRecord player(int p) {
+        PlayerRecord r;
+        EXPECT_TRUE(readPlayerRecord(p, r));
+        return r;
+    }
+    // Free funds and staked over every player.
+    static double moneyInAccounts() {
+        double sum = 0;
+        for (int p = 0; p < kPlayers; ++p) sum += player(p).freeFunds + player(p).staked;
+        return sum;
+    }
+    std::vector<StoredNotice> notices() const {
+        std::vector<StoredNotice> out;
+        std::vector<uint8_t> bytes = fileBytes(noticePath);
+        EXPECT_EQ(bytes.size() % notices::noticeDiskSize, 0u);
+        for (size_t at = 0; at + notices::noticeDiskSize <= bytes.size();
+             at += notices::noticeDiskSize) {
+            const notices::NoticeRecord n = notices::decodeNotice(&bytes[at]);
+            out.push_back({n.noticeKind, n.playerId, std::string(n.text)});
+        }
+        return out;
+    }
+};
 
 TEST_F(WageringFiles, FreeFundsCheckReadsTheStoredRecord) {
-    ASSERT_TRUE(openNamesFile());
-    PlayerRecord stored{};
-    std::strcpy(stored.name, "Ann");
-    stored.freeFunds = 12.5f;  // another station booked a wager of Ann's meanwhile
+    PlayerRecord stored = player(3);
+    stored.freeFunds = 12.5f;  // another station booked a wager of player 3 meanwhile
     stored.staked = 87.5f;
     ASSERT_TRUE(writePlayerRecord(3, stored));
-    CurrentPlayer = {};
     CurrentPlayer.id = 3;
     CurrentPlayer.freeFunds = 100;
 
     EXPECT_FLOAT_EQ(storedFreeFunds(), 12.5f);
     EXPECT_FLOAT_EQ(CurrentPlayer.freeFunds, 12.5f);
     EXPECT_FLOAT_EQ(CurrentPlayer.staked, 87.5f);
-    EXPECT_STREQ(CurrentPlayer.record.name, "Ann");
+    EXPECT_STREQ(CurrentPlayer.record.name, "Player 3");
+    EXPECT_EQ(availableText, "$   12.50");
+}
+
+TEST_F(WageringFiles, BookingStoresTheSlotTheTotalsAndTheStake) {
+    const int16_t n = newBet(bkEven);
+    invite(n, 3);
+    wager(n, 1, 10);
+    wager(n, 3, -4);  // fills player 3's reserved slot
+    BetRecord bet = readBet(n);
+    EXPECT_EQ(bet.slotCount, 2);
+    EXPECT_EQ(bet.againstCount, 1);
+    EXPECT_FLOAT_EQ(+bet.totalFor, 10);
+    EXPECT_FLOAT_EQ(+bet.totalAgainst, 4);
+    EXPECT_EQ(slotsOf(n)[0].player, 3);
+    EXPECT_FLOAT_EQ(slotsOf(n)[0].amount, -4);
+    EXPECT_FLOAT_EQ(+player(3).freeFunds, kStartingFunds - 4);
+    EXPECT_FLOAT_EQ(+player(3).staked, 4);
+    EXPECT_FLOAT_EQ(CurrentPlayer.freeFunds, kStartingFunds - 4);  // and the panel with it
+    EXPECT_EQ(availableText, "$ 9996.00");
+
+    // Slots beyond the bet record: a reserved one there is filled without writing the bet
+    // itself, and its wager still counts in the stored totals.
+    for (int i = 0; i < 7; ++i) wager(n, 2, 1);
+    invite(n, 5);
+    wager(n, 5, 2.5f);
+    bet = readBet(n);
+    EXPECT_EQ(bet.slotCount, 10);
+    EXPECT_NE(bet.firstContinuation, 0);
+    EXPECT_FLOAT_EQ(+bet.totalFor, 10 + 7 + 2.5f);
+    EXPECT_EQ(slotsOf(n)[9].player, 5);
+    EXPECT_FLOAT_EQ(slotsOf(n)[9].amount, 2.5f);
+    EXPECT_FLOAT_EQ(+player(5).staked, 2.5f);
+
+    // A pool wager stakes the pool's stake and stores the outcome.
+    const int16_t pool = newBet(bkPool, 12, 1, 2);
+    wager(pool, 4, 7);
+    EXPECT_FLOAT_EQ(+readBet(pool).totalFor, 2);
+    EXPECT_FLOAT_EQ(slotsOf(pool)[0].amount, 7);
+    EXPECT_FLOAT_EQ(+player(4).staked, 2);
+}
+
+TEST_F(WageringFiles, SettlementBooksEverySlotAndLeavesItsNotices) {
+    // Fixed odds 2 to 1 for: player 1 against $10, player 2 for $15, player 3 for $10.
+    const int16_t fixed = newBet(bkFixed, 2, 1);
+    wager(fixed, 1, -10);
+    wager(fixed, 2, 15);
+    wager(fixed, 3, 10);
+    CurrentPlayer.id = 2;  // the referee also wagered: his panel follows
+    ASSERT_EQ(settle(fixed, brTrue), BetStatus::ok);
+    EXPECT_EQ(notices(), (std::vector<StoredNotice>{
+                             {'L', 1, " 10.00"}, {'W', 2, "  7.50"}, {'W', 3, "  2.50"}}));
+    EXPECT_FLOAT_EQ(+player(1).freeFunds, kStartingFunds - 10);
+    EXPECT_FLOAT_EQ(+player(2).freeFunds, kStartingFunds + 7.5f);
+    EXPECT_FLOAT_EQ(+player(3).freeFunds, kStartingFunds + 2.5f);
+    for (int p = 1; p <= 3; ++p) EXPECT_FLOAT_EQ(+player(p).staked, 0) << p;
+    EXPECT_FLOAT_EQ(CurrentPlayer.freeFunds, kStartingFunds + 7.5f);
+    EXPECT_EQ(stakedText, "$    0.00");
+
+    const BetRecord settled = readBet(fixed);
+    EXPECT_EQ(betState(settled), bsSettled);
+    EXPECT_EQ(settled.result, brTrue);
+    EXPECT_EQ(readBetHeader().settledHead, fixed);
+    EXPECT_EQ(readBetHeader().unsettledCount, 0);
+    EXPECT_EQ(outcomesText, "0");
+
+    // A pool of stake $2 on 3, 3 and 5, settled True on 3; its winning outcome is stored.
+    std::filesystem::remove(noticePath);
+    const int16_t pool = newBet(bkPool, 12, 1, 2);
+    wager(pool, 4, 3);
+    wager(pool, 5, 3);
+    wager(pool, 6, 5);
+    ASSERT_EQ(settle(pool, brTrue, {3, 2}), BetStatus::ok);
+    EXPECT_EQ(notices(), (std::vector<StoredNotice>{{'W', 4, "  1.00"}, {'W', 5, "  1.00"}}));
+    EXPECT_FLOAT_EQ(+player(4).freeFunds, kStartingFunds + 1);
+    EXPECT_FLOAT_EQ(+player(6).freeFunds, kStartingFunds - 2);
+    EXPECT_FLOAT_EQ(+player(6).staked, 0);
+    EXPECT_EQ(readBet(pool).oddsAgainst, 3);
+
+    // Cancel: every slot, the reserved one too, gets its stake back and an 'X' notice.
+    std::filesystem::remove(noticePath);
+    const int16_t canceled = newBet(bkEven);
+    wager(canceled, 1, 15);
+    invite(canceled, 7);
+    wager(canceled, 2, -10);
+    ASSERT_EQ(settle(canceled, brCanceled), BetStatus::ok);
+    EXPECT_EQ(notices(), (std::vector<StoredNotice>{
+                             {'X', 1, " 15.00"}, {'X', 7, "  0.00"}, {'X', 2, " 10.00"}}));
+    EXPECT_FLOAT_EQ(+player(1).staked, 0);
+    EXPECT_FLOAT_EQ(+player(2).freeFunds, kStartingFunds + 7.5f);
+    EXPECT_EQ(readBet(canceled).result, brCanceled);
+
+    // Skip changes nothing.
+    const int16_t skipped = newBet(bkEven);
+    wager(skipped, 1, 5);
+    const std::vector<uint8_t> before = betFileBytes();
+    ASSERT_EQ(settle(skipped, 0), BetStatus::ok);
+    EXPECT_EQ(betFileBytes(), before);
+    EXPECT_FLOAT_EQ(+player(1).staked, 5);
+}
+
+TEST_F(WageringFiles, EvenAndFixedOddsSettlementsConserveMoney) {
+    const double total = moneyInAccounts();
+    unsigned seed = 7;
+    for (int slots : {12, 70}) {
+        for (auto [oddsFor, oddsAgainst] : {std::pair{1, 1}, {2, 1}, {3, 7}}) {
+            for (int choice : {brTrue, brFalse}) {
+                const int16_t n =
+                    newBet(oddsFor == oddsAgainst ? bkEven : bkFixed, static_cast<int16_t>(oddsFor),
+                           static_cast<int16_t>(oddsAgainst));
+                for (int i = 0; i < slots; ++i) {
+                    seed = seed * 1103515245u + 12345u;
+                    const float amount = static_cast<float>((seed >> 8) % 50000 + 1) / 100.0f;
+                    wager(n, static_cast<int16_t>(i % kPlayers),
+                          (seed >> 4) % 3 == 0 ? -amount : amount);
+                }
+                ASSERT_EQ(readBet(n).slotCount, slots);
+                ASSERT_EQ(settle(n, choice), BetStatus::ok);
+                EXPECT_NEAR(moneyInAccounts(), total, total * 1e-6)
+                    << slots << " slots, " << oddsFor << " to " << oddsAgainst;
+            }
+        }
+    }
+    for (int p = 0; p < kPlayers; ++p) EXPECT_NEAR(player(p).staked, 0, 0.05) << p;
+}
+
+TEST_F(WageringFiles, ADamagedChainIsFoundBeforeAnythingMoves) {
+    const int16_t n = newBet(bkEven);
+    for (int i = 0; i < 10; ++i) wager(n, 1, 1);
+    BetRecord bet = readBet(n);
+    bet.slotCount = 70;  // claims a second continuation record that does not exist
+    writeBet(n, bet);
+    const std::vector<uint8_t> bets = betFileBytes();
+    const std::vector<uint8_t> names = fileBytes(namesPath);
+    messages.clear();
+
+    EXPECT_EQ(settle(n, brTrue), BetStatus::damaged);
+    EXPECT_EQ(messages, std::vector<std::string>{"The bet file is damaged."});
+    EXPECT_EQ(betFileBytes(), bets);
+    EXPECT_EQ(fileBytes(namesPath), names);
+    EXPECT_FALSE(std::filesystem::exists(noticePath));
+}
+
+// One station settles bet a with 70 slots while another books wagers on b, the bet after it
+// in the same category, by the same players: both chains, b's slots and every player's money
+// come out whole.
+TEST_F(WageringFiles, SettlementWhileAnotherStationBooksOnTheNeighbour) {
+    constexpr int kSettledSlots = 70;
+    constexpr int kBooked = 150;
+    const int16_t c = newBet(bkEven);
+    const int16_t a = newBet(bkEven);
+    const int16_t b = newBet(bkEven);
+    for (int i = 0; i < kSettledSlots; ++i) wager(a, static_cast<int16_t>(i % 4), i % 3 ? 5 : -7);
+    const double total = moneyInAccounts();
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t booker = ::fork();
+    ASSERT_GE(booker, 0);
+    if (booker == 0) {
+        // A station of its own: its own opens, its own locks. It holds record 0 until the
+        // settlement is under way, then books on b while the settlement goes on.
+        closeBetFile();
+        closeNamesFile();
+        int status = openBetFile() && openNamesFile() ? 0 : 2;
+        if (lockBetRecord(0) != platform::LockResult::granted) status = 3;
+        if (::write(ready[1], "r", 1) != 1) status = 4;
+        ::usleep(200 * 1000);
+        unlockBetRecord(0);
+        for (int i = 0; i < kBooked && status == 0; ++i) {
+            wager(b, static_cast<int16_t>(i % 4), i % 2 ? 1 : -1);
+            if (::testing::Test::HasFailure()) status = 1;
+        }
+        ::_exit(status);
+    }
+    char signal;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    ASSERT_EQ(settle(a, brTrue), BetStatus::ok);
+    int status = -1;
+    ASSERT_EQ(::waitpid(booker, &status, 0), booker);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    const BetFileHeader header = readBetHeader();
+    EXPECT_EQ(header.categoryHead[0], c);
+    EXPECT_EQ(header.categoryTail[0], b);
+    EXPECT_EQ(readBet(c).nextLink, b);
+    EXPECT_EQ(readBet(b).prevLink, c);
+    EXPECT_EQ(readBet(b).nextLink, 0);
+    EXPECT_EQ(header.settledHead, a);
+    EXPECT_EQ(header.unsettledCount, 2);
+
+    const BetRecord booked = readBet(b);
+    EXPECT_EQ(booked.slotCount, kBooked);
+    EXPECT_FLOAT_EQ(+booked.totalFor, kBooked / 2);
+    EXPECT_FLOAT_EQ(+booked.totalAgainst, kBooked / 2);
+    const std::vector<WagerSlot> slots = slotsOf(b);
+    ASSERT_EQ(slots.size(), static_cast<size_t>(kBooked));
+    for (int i = 0; i < kBooked; ++i) EXPECT_EQ(slots[i].player, i % 4) << i;
+
+    // Every stake still staked is one on b: nothing booked by either station was lost.
+    for (int p = 0; p < 4; ++p) EXPECT_FLOAT_EQ(+player(p).staked, kBooked / 4 + (p < 2)) << p;
+    EXPECT_NEAR(moneyInAccounts(), total, 1e-3);
+    // The 24 wagers against ($168) lose; they cover 34 of the 46 wagers for, which win, and
+    // the other 12 win nothing and get no notice.
+    EXPECT_EQ(notices().size(), 24u + 34u);
 }
 
 }  // namespace
