@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "notices/notice_record.h"
+#include "wagering/money.h"
 
 namespace {
-
-using Money = long double;
 
 // a / b, or 0 when b is 0.
 Money ratio(int16_t a, int16_t b) {

@@ -8,6 +8,7 @@
 
 #include "accounts/player_record.h"
 #include "bets/bet_record.h"
+#include "wagering/money.h"
 
 // A pool's winning outcome (0 for " NO BET") and the number of wagers on it.
 struct PoolOutcome {
@@ -23,9 +24,9 @@ struct SettlementPots {
 SettlementPots startingPots(const BetRecord& bet);
 
 struct SlotBooking {
-    float stake;         // leaves the player's staked amount
-    long double credit;  // goes to his free funds: the stake, plus a win or less a loss
-    char noticeKind;     // notices::nkWon, nkLost, nkCanceled; 0 for no notice
+    float stake;      // leaves the player's staked amount
+    Money credit;     // goes to his free funds: the stake, plus a win or less a loss
+    char noticeKind;  // notices::nkWon, nkLost, nkCanceled; 0 for no notice
     float noticeAmount;
 };
 
@@ -43,5 +44,5 @@ SlotBooking settleCancel(const BetRecord& bet, float amount);
 SlotBooking settleSlot(int choice, const BetRecord& bet, const PoolOutcome& pool,
                        SettlementPots& pots, float amount);
 
-// freeFunds += credit and staked -= stake, summed in long double and stored as floats.
+// freeFunds += credit and staked -= stake, summed as Money and stored as floats.
 void applyBooking(PlayerRecord& record, const SlotBooking& booking);

@@ -1,27 +1,23 @@
 #include "wagering/wager_area.h"
 
-#include <cstdio>
+#include "platform/printf_text.h"
+#include "wagering/money.h"
 
 namespace {
 
-using Money = long double;
-
-std::string format(const char* pattern, double a, double b = 0) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
 std::string positionText(const char* side, float covered, float uncovered) {
     const double total = static_cast<double>(static_cast<Money>(covered) + uncovered);
-    std::string text = format("You have bet $%.2f ", total) + side;
-    if (uncovered > 0) return text + format(" with $%.2f uncovered.", uncovered);
-    return text + ".";
+    if (uncovered > 0) {
+        return platform::printfText("You have bet $%.2f %s with $%.2f uncovered.", total, side,
+                                    static_cast<double>(uncovered));
+    }
+    return platform::printfText("You have bet $%.2f %s.", total, side);
 }
 
 std::string offerText(const char* side, float offer) {
     if (!(offer > 0)) return "";
-    return format("Coverage now exists for a bet of $%.2f ", offer) + side + ".";
+    return platform::printfText("Coverage now exists for a bet of $%.2f %s.",
+                                static_cast<double>(offer), side);
 }
 
 }  // namespace

@@ -5,14 +5,9 @@
 #include "bets/bet_chains.h"
 #include "bets/wager_slots.h"
 #include "wagering/lock_failure.h"
+#include "wagering/money.h"
 #include "wagering/player_money.h"
 #include "wagering/wager_step.h"
-
-namespace {
-
-using Money = long double;
-
-}  // namespace
 
 BetStatus bookWager(int16_t bet) {
     const float stake = betBuffer.kind == bkPool

@@ -1,26 +1,19 @@
 #include "wagering/wager_list.h"
 
-#include <cstdio>
-
 #include "accounts/player_lines.h"
+#include "platform/printf_text.h"
 #include "shell/lists.h"
 #include "tui/collection.h"
 
 std::string formatWagerLine(const WagerSlot& slot, bool pool, int index, const char* playerLine) {
     const char* name = playerLine != nullptr ? playerLine : "(account closed)";
     const float amount = slot.amount;
-    char line[96];
-    if (pool) {
-        std::snprintf(line, sizeof line, "%3d %-24.24s  %.0f", index + 1, name,
-                      static_cast<double>(amount));
-    } else if (amount < 0) {
-        std::snprintf(line, sizeof line, "%3d %-24.24s$         %8.2f", index + 1, name,
-                      -static_cast<double>(amount));
-    } else {
-        std::snprintf(line, sizeof line, "%3d %-24.24s$%8.2f", index + 1, name,
-                      static_cast<double>(amount));
+    const int number = index + 1;
+    if (pool) return platform::printfText("%3d %-24.24s  %.0f", number, name, double{amount});
+    if (amount < 0) {
+        return platform::printfText("%3d %-24.24s$         %8.2f", number, name, -double{amount});
     }
-    return line;
+    return platform::printfText("%3d %-24.24s$%8.2f", number, name, double{amount});
 }
 
 void listWagerSlot(const WagerSlot& slot, float ratio, bool pool, int index) {

@@ -1,16 +1,14 @@
 #include "wagering/wager_step.h"
 
-#include <cstdio>
-
 #include "accounts/player_edit.h"
 #include "bets/bet_buffer.h"
+#include "platform/printf_text.h"
+#include "wagering/money.h"
 
 float wagerFor = 0;
 float wagerAgainst = 0;
 
 namespace {
-
-using Money = long double;
 
 WagerDecision rejection(std::string message) {
     WagerDecision decision{};
@@ -26,10 +24,8 @@ WagerDecision noWager() {
 }
 
 WagerDecision onlyFreeFunds(float freeFunds) {
-    char text[80];
-    std::snprintf(text, sizeof text, "You have only $%8.2f to bet.",
-                  static_cast<double>(freeFunds));
-    return rejection(text);
+    return rejection(
+        platform::printfText("You have only $%8.2f to bet.", static_cast<double>(freeFunds)));
 }
 
 // The bet's totals with nothing added yet.

@@ -1,7 +1,6 @@
 #include "wagering/wager_tally.h"
 
-// Money is held in floats; every step is worked in long double and stored back to float.
-using Money = long double;
+#include "wagering/money.h"
 
 WagerTally wagerTally{};
 
