@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -296,7 +297,8 @@ TEST_F(WageringFiles, ADamagedChainIsFoundBeforeAnythingMoves) {
 
 // One station settles bet a with 70 slots while another books wagers on b, the bet after it
 // in the same category, by the same players: both chains, b's slots and every player's money
-// come out whole.
+// come out whole. The booker holds record 0 when the settlement starts, so the settlement's
+// chain step and its bookings meet the booker's allocations and money.
 TEST_F(WageringFiles, SettlementWhileAnotherStationBooksOnTheNeighbour) {
     constexpr int kSettledSlots = 70;
     constexpr int kBooked = 150;
@@ -340,8 +342,22 @@ TEST_F(WageringFiles, SettlementWhileAnotherStationBooksOnTheNeighbour) {
     EXPECT_EQ(readBet(c).nextLink, b);
     EXPECT_EQ(readBet(b).prevLink, c);
     EXPECT_EQ(readBet(b).nextLink, 0);
-    EXPECT_EQ(header.settledHead, a);
     EXPECT_EQ(header.unsettledCount, 2);
+    // Settled, a heads the settled chain until the booker's next continuation record recycles
+    // it.
+    std::vector<int16_t> continuations;
+    walkWagerSlots(readBet(b), [&](int, const WagerSlot&, int16_t record) {
+        if (record != 0 && (continuations.empty() || continuations.back() != record)) {
+            continuations.push_back(record);
+        }
+        return true;
+    });
+    if (header.settledHead == a) {
+        EXPECT_EQ(betState(readBet(a)), bsSettled);
+    } else {
+        EXPECT_EQ(header.settledHead, 0);
+        EXPECT_NE(std::find(continuations.begin(), continuations.end(), a), continuations.end());
+    }
 
     const BetRecord booked = readBet(b);
     EXPECT_EQ(booked.slotCount, kBooked);
