@@ -1,9 +1,9 @@
 # Thin wrappers over the CMake presets; see README.md.
-PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux dpkg-dev man-db
 PREFIX ?= /usr/local
 WAGORA ?= $(CURDIR)/data
 
-.PHONY: all deps build run test test-asan bench install clean
+.PHONY: all deps build run test test-asan bench install package clean
 
 all: build
 
@@ -38,10 +38,16 @@ bench: deps
 	cmake --build --preset release
 	bash bench/run_all.sh build/release
 
+# DESTDIR, when set, is honoured by cmake --install.
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build --preset release
 	cmake --install build/release
+
+# A Debian package of the release build, installing under /usr, in build/release.
+package: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release --target package
 
 clean:
 	rm -rf build
