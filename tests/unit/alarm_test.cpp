@@ -252,7 +252,7 @@ TEST(WgAlarmBinary, UsageAndStatus) {
     };
     for (const Case& c : cases) {
         std::ofstream(path, std::ios::binary) << win << done;
-        WgAlarmRun run = runWgAlarm(c.args, dir.path());  // no trailing separator
+        ProcessRun run = runWgAlarm(c.args, dir.path());  // no trailing separator
         const std::string shown = c.args.empty() ? "" : c.args.back();
         EXPECT_EQ(run.status, c.status) << shown;
         EXPECT_EQ(run.out, c.out) << shown;
@@ -260,7 +260,7 @@ TEST(WgAlarmBinary, UsageAndStatus) {
         EXPECT_EQ(contents(path), c.fileAfter) << shown;
     }
     std::filesystem::remove(path);
-    WgAlarmRun run = runWgAlarm({"-s", "0"}, dir.path() + "/");
+    ProcessRun run = runWgAlarm({"-s", "0"}, dir.path() + "/");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(path));
