@@ -27,6 +27,17 @@ void closeCategoryFile() {
     file.close();
 }
 
+bool readCategoryLine(int i, char line[kCategoryRecordSize]) {
+    std::memset(line, 0, kCategoryRecordSize);
+    if (file.readAt(static_cast<uint32_t>(i * kCategoryRecordSize), line, kCategoryRecordSize) <=
+        0) {
+        return false;
+    }
+    line[kCategoryRecordSize - 1] = '\n';
+    *static_cast<char*>(std::memchr(line, '\n', kCategoryRecordSize)) = '\0';
+    return true;
+}
+
 void loadCategories(int count) {
     if (count < 0) count = 0;
     if (count > kMaxCategories) count = kMaxCategories;
@@ -36,18 +47,19 @@ void loadCategories(int count) {
     if (!categoryList || !file.isOpen()) return;
 
     for (int i = 0; i < count; ++i) {
-        char bytes[kCategoryRecordSize + 1] = {};
-        if (file.readAt(static_cast<uint32_t>(i * kCategoryRecordSize), bytes,
-                        kCategoryRecordSize) <= 0) {
-            continue;
-        }
-        bytes[kCategoryRecordSize - 1] = '\n';
-        *static_cast<char*>(std::memchr(bytes, '\n', kCategoryRecordSize)) = '\0';
-        char* copy = newStr(bytes);
-        if (!categoryList->insert(copy)) {
-            delete[] copy;
-            continue;
-        }
-        categoryLines[i] = copy;
+        char line[kCategoryRecordSize];
+        if (readCategoryLine(i, line)) addCategoryLine(i, line);
     }
+}
+
+void addCategoryLine(int number, const char* line) {
+    if (!categoryList || number < 0 || number >= kMaxCategories) return;
+    if (categoryLines[number]) categoryList->free(categoryLines[number]);
+    categoryLines[number] = nullptr;
+    char* copy = newStr(line);
+    if (!categoryList->insert(copy)) {
+        delete[] copy;
+        return;
+    }
+    categoryLines[number] = copy;
 }

@@ -38,6 +38,14 @@ platform::SharedFile& categoryFile();
 void openCategoryFile();
 void closeCategoryFile();
 
+// The line (bytes 0-27 of record i, cut at a line feed) as the file holds it now; false when
+// the record cannot be read. line has room for the 28 characters and a NUL.
+bool readCategoryLine(int i, char line[kCategoryRecordSize]);
+
+// Puts a heap copy of line into categoryList as category number's line, replacing the line the
+// station had under that number; a line equal to one listed is left out.
+void addCategoryLine(int number, const char* line);
+
 // Rebuilds categoryList and categoryLines from the first count records of the file and takes
 // count (limited to 0..64) as the station's count.
 void loadCategories(int count);
