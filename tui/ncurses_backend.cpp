@@ -495,17 +495,14 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
             return true;
         }
 
-        int64_t wait = timeoutMs < 0 ? -1 : start + timeoutMs - now;
-        if (wait <= 0 && timeoutMs >= 0 && polled) return false;
-        const auto shorten = [&wait](int64_t limit) {
-            if (limit >= 0 && (wait < 0 || limit < wait)) wait = limit;
-        };
-        if (decoder_.waiting()) shorten(std::max<int64_t>(escDelayMs_ - (now - lastInputMs_), 0));
-        shorten(decoder_.msToAutoRepeat(now));
-        if (wait != -1) wait = std::max<int64_t>(wait, 0);
+        if (timeoutMs >= 0 && now - start >= timeoutMs && polled) return false;
+        const int64_t escapeLeft =
+            decoder_.waiting() ? std::max<int64_t>(escDelayMs_ - (now - lastInputMs_), 0) : -1;
+        const int wait =
+            pollTimeoutMs(timeoutMs, now - start, escapeLeft, decoder_.msToAutoRepeat(now));
 
         pollfd fds[2] = {{wakeReadFd, POLLIN, 0}, {inFd_, POLLIN, 0}};
-        const int ready = ::poll(fds, ttyGone_ ? 1 : 2, static_cast<int>(wait));
+        const int ready = ::poll(fds, ttyGone_ ? 1 : 2, wait);
         polled = true;
         // Whatever woke us (EINTR included), take every key that is waiting.
         if (!ttyGone_) readInput(ready > 0 ? fds[1].revents : 0);

@@ -1,6 +1,8 @@
 #include "tui/ncurses_input.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "tui/cp437.h"
@@ -379,4 +381,14 @@ std::optional<TEvent> TerminalInputDecoder::autoRepeat(int64_t nowMs) {
     e.mouse.where = mouseWhere_;
     e.mouse.buttons = buttons_;
     return e;
+}
+
+int pollTimeoutMs(int timeoutMs, int64_t elapsedMs, int64_t escapeLeftMs, int64_t autoRepeatMs) {
+    // "No limit" is kept apart from every computed wait, which is never negative.
+    std::optional<int64_t> wait;
+    if (timeoutMs >= 0) wait = std::max<int64_t>(timeoutMs - elapsedMs, 0);
+    for (int64_t limit : {escapeLeftMs, autoRepeatMs}) {
+        if (limit >= 0 && (!wait || limit < *wait)) wait = limit;
+    }
+    return wait ? static_cast<int>(std::min<int64_t>(*wait, INT32_MAX)) : -1;
 }

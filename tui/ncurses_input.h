@@ -84,3 +84,9 @@ private:
     bool lastPressWasDouble_ = false;
     int64_t nextAutoMs_ = 0;
 };
+
+// How long one poll for input may block, in poll's terms (-1: without limit). A negative
+// timeoutMs waits without limit; otherwise the wait ends timeoutMs after its start, and once
+// that has passed the poll only looks (0), whatever the clocks read. Either wait is cut short
+// for a pending escape delay or mouse auto-repeat (escapeLeftMs, autoRepeatMs; -1: none).
+int pollTimeoutMs(int timeoutMs, int64_t elapsedMs, int64_t escapeLeftMs, int64_t autoRepeatMs);

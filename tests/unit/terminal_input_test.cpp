@@ -239,4 +239,28 @@ TEST(TerminalInput, GarbageNeverHangs) {
     EXPECT_GT(n, 0);
 }
 
+TEST(TerminalInput, PollTimeoutKeepsNoLimitApartFromComputedWaits) {
+    struct Case {
+        const char* name;
+        int timeoutMs;
+        int64_t elapsedMs, escapeLeftMs, autoRepeatMs;
+        int expected;
+    } cases[] = {
+        {"no limit", -1, 5, -1, -1, -1},
+        {"a look only", 0, 0, -1, -1, 0},
+        {"a look across a millisecond boundary", 0, 1, -1, -1, 0},
+        {"a deadline long past", 200, 900, -1, -1, 0},
+        {"the rest of the wait", 1000, 200, -1, -1, 800},
+        {"an escape delay cuts no limit", -1, 0, 25, -1, 25},
+        {"an escape delay cuts the wait", 1000, 0, 25, -1, 25},
+        {"the wait ends before the escape delay", 10, 0, 25, -1, 10},
+        {"a mouse repeat cuts no limit", -1, 0, -1, 100, 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pollTimeoutMs(c.timeoutMs, c.elapsedMs, c.escapeLeftMs, c.autoRepeatMs),
+                  c.expected)
+            << c.name;
+    }
+}
+
 }  // namespace
