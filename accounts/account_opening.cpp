@@ -9,18 +9,28 @@
 namespace {
 
 constexpr uint16_t kManagerBits = pvProgramManager | pvAccountsManager;
+constexpr uint32_t kHeaderLength = 2;
 
 }  // namespace
 
 OpenAccountResult openAccount(const char* name, const char* password, int16_t& id,
                               PlayerRecord& record) {
     platform::SharedFile& file = namesFile();
-    if (file.lock(0, 2) != platform::LockResult::granted) return OpenAccountResult::lockLost;
-    readPlayerCount();
-    if (playerCount < 0 || playerCount >= kMaxPlayers) {
-        file.unlock(0, 2);
-        return OpenAccountResult::full;
+    switch (file.lock(0, kHeaderLength)) {
+        case platform::LockResult::granted:
+            break;
+        case platform::LockResult::abandoned:
+            return OpenAccountResult::abandoned;
+        case platform::LockResult::busy:
+        case platform::LockResult::lost:
+            return OpenAccountResult::lockLost;
     }
+    auto endWith = [&](OpenAccountResult result) {
+        file.unlock(0, kHeaderLength);
+        return result;
+    };
+    readPlayerCount();
+    if (playerCount < 0 || playerCount >= kMaxPlayers) return endWith(OpenAccountResult::full);
 
     record = PlayerRecord{};
     std::strncpy(record.name, name, kPlayerNameSize - 2);
@@ -32,13 +42,13 @@ OpenAccountResult openAccount(const char* name, const char* password, int16_t& i
     record.freeFunds = setupRecord.startingMoney;
     record.staked = 0.0f;
 
+    // The template's write is this step's point of no return: the account follows it.
     setupRecord.newAccountPrivileges &= static_cast<uint16_t>(~kManagerBits);
-    saveSetup();
+    if (!saveSetup()) return endWith(OpenAccountResult::abandoned);
 
     id = playerCount;
     writePlayerRecord(id, record);
     ++playerCount;
     const bool counted = writePlayerCount();
-    file.unlock(0, 2);
-    return counted ? OpenAccountResult::opened : OpenAccountResult::lockLost;
+    return endWith(counted ? OpenAccountResult::opened : OpenAccountResult::lockLost);
 }

@@ -5,12 +5,12 @@
 
 #include "accounts/player_record.h"
 
-enum class OpenAccountResult { opened, full, lockLost };
+enum class OpenAccountResult { opened, full, lockLost, abandoned };
 
 // Opens an account for name with password, taking the new-account template of the setup
 // record (whose Program Manager and Accounts Manager bits are then cleared for later
 // accounts). The whole step runs under the names header lock and re-reads playerCount under
-// it, so two stations never take the same slot. With 256 accounts, or when the lock was
-// lost, nothing is written. On success id and record are the new account's.
+// it, so two stations never take the same slot. With 256 accounts, or when the lock was lost or
+// the action abandoned, nothing is written. On success id and record are the new account's.
 OpenAccountResult openAccount(const char* name, const char* password, int16_t& id,
                               PlayerRecord& record);

@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "shell/commands.h"
 #include "shell/info_panel.h"
+#include "shell/lock_messages.h"
 #include "shell/paths.h"
 #include "shell/setup_record.h"
 #include "tui/button.h"
@@ -182,6 +183,46 @@ void loadBetsAndCategories() {
     categoriesText = std::to_string(stationCategoryCount);
 }
 
+// The account whose name matched: its stored name and privileges (every one for account 0)
+// become the logged-in player's once its password is given, or the program ends.
+void logInTo(int id, const PlayerRecord& account) {
+    std::memcpy(CurrentPlayer.name, account.name, sizeof CurrentPlayer.name);
+    CurrentPlayer.name[sizeof CurrentPlayer.name - 1] = '\0';
+    CurrentPlayer.privileges = id == 0 ? 0xFFFF : account.privileges;
+    const std::string password = askPassword(id == 0);
+    if (!passwordMatches(password.c_str(), account)) {
+        showError("Sorry, wrong password...");
+        platform::exitProgram(kEndedByUser);
+    }
+}
+
+// A login that cannot go on without a lock ends the program.
+[[noreturn]] void endForLock(platform::LockResult result) {
+    showLockFailure(result);
+    platform::exitProgram(result == platform::LockResult::abandoned ? kEndedByUser : kCannotStart);
+}
+
+// Opens an account under the typed name and returns its id.
+int openNewAccount(const std::string& typed) {
+    const std::string password = askNewAccount(typed);
+    int16_t id = -1;
+    PlayerRecord account{};
+    switch (openAccount(CurrentPlayer.name, password.c_str(), id, account)) {
+        case OpenAccountResult::opened:
+            CurrentPlayer.privileges = account.privileges;
+            break;
+        case OpenAccountResult::full:
+            showError("No more accounts can be opened.");
+            platform::exitProgram(kEndedByUser);
+        case OpenAccountResult::lockLost:
+            endForLock(platform::LockResult::lost);
+        case OpenAccountResult::abandoned:
+            endForLock(platform::LockResult::abandoned);
+    }
+    addPlayerLine(id, account);
+    return id;
+}
+
 }  // namespace
 
 void login() {
@@ -190,6 +231,7 @@ void login() {
     std::strncpy(CurrentPlayer.name, typed.c_str(), sizeof CurrentPlayer.name - 1);
 
     openDataFiles();
+    if (platform::actionAbandoned()) endForLock(platform::LockResult::abandoned);
     readPlayerCount();
     clearPlayerLines();
     const int count = std::clamp<int>(playerCount, 0, kMaxPlayers);
@@ -201,38 +243,16 @@ void login() {
         if (found < 0 && nameMatches(typed.c_str(), record)) {
             found = id;
             account = record;
-            std::memcpy(CurrentPlayer.name, record.name, sizeof CurrentPlayer.name);
-            CurrentPlayer.name[sizeof CurrentPlayer.name - 1] = '\0';
-            CurrentPlayer.privileges = record.privileges;
         }
         addPlayerLine(id, record);
     }
 
     if (found >= 0) {
-        if (found == 0) CurrentPlayer.privileges = 0xFFFF;
-        const std::string password = askPassword(found == 0);
-        if (!passwordMatches(password.c_str(), account)) {
-            showError("Sorry, wrong password...");
-            platform::exitProgram(kEndedByUser);
-        }
+        logInTo(found, account);
     } else if (setupRecord.disallowNewAccounts != 0) {
         noAccount(typed);
     } else {
-        const std::string password = askNewAccount(typed);
-        int16_t id = -1;
-        switch (openAccount(CurrentPlayer.name, password.c_str(), id, account)) {
-            case OpenAccountResult::opened:
-                break;
-            case OpenAccountResult::full:
-                showError("No more accounts can be opened.");
-                platform::exitProgram(kEndedByUser);
-            case OpenAccountResult::lockLost:
-                showLocksLost();
-                platform::exitProgram(kCannotStart);
-        }
-        found = id;
-        CurrentPlayer.privileges = account.privileges;
-        addPlayerLine(id, account);
+        found = openNewAccount(typed);
     }
 
     playersText = std::to_string(static_cast<unsigned>(static_cast<uint16_t>(playerCount)));

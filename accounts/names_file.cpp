@@ -82,8 +82,8 @@ bool writePlayerRecord(int n, const PlayerRecord& record) {
            static_cast<long>(kPlayerRecordSize);
 }
 
-bool lockPlayerRecord(int n) {
-    return file.lock(playerRecordOffset(n), kPlayerRecordSize) == platform::LockResult::granted;
+platform::LockResult lockPlayerRecord(int n) {
+    return file.lock(playerRecordOffset(n), kPlayerRecordSize);
 }
 
 void unlockPlayerRecord(int n) {

@@ -34,20 +34,21 @@ bool readPlayerRecord(int n, PlayerRecord& record);
 // Scrambles a copy of record and writes it as record n; false when not written whole.
 bool writePlayerRecord(int n, const PlayerRecord& record);
 
-// The lock of record n's 50 bytes; false when the lock was lost (nothing may be written then).
-bool lockPlayerRecord(int n);
+// The lock of record n's 50 bytes: granted, lost or abandoned (nothing may be written then).
+platform::LockResult lockPlayerRecord(int n);
 void unlockPlayerRecord(int n);
 
-// Reads record n under its lock, lets change edit it, writes it back and unlocks; what the
-// file holds meanwhile (money booked by another station) survives except for what change
-// sets. The record as written is left in record. False when the lock was lost (nothing is
-// written then); a failed write is not reported.
+// Locks record n, reads it, lets change edit it, writes it back and unlocks; what the file
+// holds meanwhile (money booked by another station) survives except for what change sets. The
+// record as written is left in record. The lock's result: unless granted, nothing is read,
+// changed or written; a failed write is not reported.
 template <typename Change>
-bool updatePlayerRecord(int n, PlayerRecord& record, Change change) {
-    if (!lockPlayerRecord(n)) return false;
+platform::LockResult updatePlayerRecord(int n, PlayerRecord& record, Change change) {
+    const platform::LockResult locked = lockPlayerRecord(n);
+    if (locked != platform::LockResult::granted) return locked;
     readPlayerRecord(n, record);
     change(record);
     writePlayerRecord(n, record);
     unlockPlayerRecord(n);
-    return true;
+    return locked;
 }

@@ -5,6 +5,7 @@
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
 #include "accounts/ui_support.h"
+#include "shell/lock_messages.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/label.h"
@@ -85,10 +86,11 @@ void changePassword() {
     }
 
     PlayerRecord record;
-    const bool written = updatePlayerRecord(CurrentPlayer.id, record, [&](PlayerRecord& r) {
-        std::memset(r.password, 0, kPasswordSize);
-        std::memcpy(r.password, first.data(), first.size());
-        r.passwordLength = static_cast<uint8_t>(first.size());
-    });
-    if (!written) showLocksLost();
+    const platform::LockResult locked =
+        updatePlayerRecord(CurrentPlayer.id, record, [&](PlayerRecord& r) {
+            std::memset(r.password, 0, kPasswordSize);
+            std::memcpy(r.password, first.data(), first.size());
+            r.passwordLength = static_cast<uint8_t>(first.size());
+        });
+    if (locked != platform::LockResult::granted) showLockFailure(locked);
 }

@@ -10,6 +10,7 @@
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
 #include "platform/printf_text.h"
+#include "shell/lock_messages.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"
@@ -128,10 +129,11 @@ void editPlayers() {
     if (command == cmCancel) return;
 
     PlayerRecord written;
-    if (!updatePlayerRecord(id, written, [&](PlayerRecord& current) {
-            current = applyPlayerEdits(current, shown, edited);
-        })) {
-        showLocksLost();
+    const platform::LockResult locked = updatePlayerRecord(id, written, [&](PlayerRecord& current) {
+        current = applyPlayerEdits(current, shown, edited);
+    });
+    if (locked != platform::LockResult::granted) {
+        showLockFailure(locked);
         return;
     }
     if (id == CurrentPlayer.id) takeCurrentPlayerRecord(written);

@@ -9,10 +9,6 @@ void showError(const std::string& text) {
     messageBox(text, mfError | mfOKButton);
 }
 
-void showLocksLost() {
-    showError("The data files cannot be locked.");
-}
-
 void checkLoginDialog(TDialog* dialog) {
     if (!TProgram::application || !TProgram::application->validView(dialog)) {
         platform::exitProgram(254);

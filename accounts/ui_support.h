@@ -7,7 +7,5 @@ class TDialog;
 
 // An error message box with an OK button.
 void showError(const std::string& text);
-// The lock of a record was lost (a network file system dropped it): nothing was written.
-void showLocksLost();
 // A login dialog that the application refuses ends the program with status 254.
 void checkLoginDialog(TDialog* dialog);

@@ -65,6 +65,7 @@ private:
             case notices::MutexResult::locked:
                 break;
             case notices::MutexResult::cannotOpen:
+            case notices::MutexResult::abandoned:  // the tool has no abandon hook
                 return Step::stop;
             case notices::MutexResult::lockLost:
                 std::fputs("The data files cannot be locked.\n", console_.err);

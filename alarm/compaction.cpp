@@ -87,6 +87,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
         case notices::MutexResult::locked:
             break;
         case notices::MutexResult::cannotOpen:
+        case notices::MutexResult::abandoned:  // the tool has no abandon hook
             return;  // removed since the notices were shown: nothing to compact
         case notices::MutexResult::lockLost:
             std::fputs("The data files cannot be locked.\n", err);

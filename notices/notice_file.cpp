@@ -21,8 +21,14 @@ MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, 
     const bool append = access == NoticeAccess::append;
     for (;;) {
         if (!file.isOpen() && !file.open(path, append, append)) return MutexResult::cannotOpen;
-        if (file.lock(noticeMutexOffset, noticeMutexLength) != platform::LockResult::granted) {
-            return MutexResult::lockLost;
+        switch (file.lock(noticeMutexOffset, noticeMutexLength)) {
+            case platform::LockResult::granted:
+                break;
+            case platform::LockResult::abandoned:
+                return MutexResult::abandoned;
+            case platform::LockResult::busy:
+            case platform::LockResult::lost:
+                return MutexResult::lockLost;
         }
         if (stillAtPath(file, path)) return MutexResult::locked;
         file.close();

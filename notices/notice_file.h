@@ -14,7 +14,7 @@ constexpr const char* noticeFileName = "wg_note.dat";
 constexpr uint32_t noticeMutexOffset = 0;
 constexpr uint32_t noticeMutexLength = 18;
 
-enum class MutexResult { locked, cannotOpen, lockLost };
+enum class MutexResult { locked, cannotOpen, lockLost, abandoned };
 // Writers open for appending and create the file; the alarm tool opens an existing one.
 enum class NoticeAccess { append, readWrite };
 
@@ -26,7 +26,8 @@ MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, 
                            bool* replaced = nullptr);
 void unlockNoticeFile(platform::SharedFile& file);
 
-// Appends one record under the mutex; false when the file cannot be opened or locked.
+// Appends one record under the mutex; false when the file cannot be opened or locked (or the
+// action was abandoned: platform::actionAbandoned() tells).
 bool appendRecord(const std::string& path, const NoticeRecord& record);
 // A won, lost or canceled notice ('W', 'L', 'X') with the amount text.
 bool appendNotice(const std::string& path, float amount, int16_t playerId, char noticeKind);

@@ -46,6 +46,39 @@ void callWaitingHook(bool waiting) {
     if (hook) hook(waiting);
 }
 
+std::function<bool()>& abandonHook() {
+    static std::function<bool()> hook;
+    return hook;
+}
+
+// Where this thread's action stands: outside any action, open (nothing written yet, waits may
+// be abandoned), committed (past its first write) or abandoned.
+enum class ActionState { outside, open, committed, abandoned };
+thread_local ActionState actionState = ActionState::outside;
+
+// Asks the hook whether an open action gives up its wait.
+bool abandonWait() {
+    if (actionState != ActionState::open) return false;
+    auto hook = abandonHook();
+    if (!hook || !hook()) return false;
+    actionState = ActionState::abandoned;
+    return true;
+}
+
+// Writes are refused once the action was abandoned; the first one that transfers a byte
+// commits an open action.
+bool writeRefused() {
+    if (actionState != ActionState::abandoned) return false;
+    errno = ECANCELED;
+    return true;
+}
+
+void noteWritten(long transferred) {
+    if (transferred > 0 && actionState == ActionState::open) {
+        actionState = ActionState::committed;
+    }
+}
+
 // One wait for a busy range: pauses along the backoff and, when asked to, tells the waiting
 // hook once the wait passes a second and again when it ends.
 class Wait {
@@ -96,6 +129,22 @@ int setLock(int fd, short type, off_t start, off_t length) {
 
 void setWaitingHook(std::function<void(bool waiting)> hook) {
     waitingHook() = std::move(hook);
+}
+
+void setAbandonHook(std::function<bool()> shouldAbandon) {
+    abandonHook() = std::move(shouldAbandon);
+}
+
+ActionScope::ActionScope() : outer_(actionState != ActionState::outside) {
+    if (!outer_) actionState = ActionState::open;
+}
+
+ActionScope::~ActionScope() {
+    if (!outer_) actionState = ActionState::outside;
+}
+
+bool actionAbandoned() {
+    return actionState == ActionState::abandoned;
 }
 
 SharedFile::~SharedFile() {
@@ -180,6 +229,7 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
         errno = fd_ < 0 ? EBADF : ENOLCK;
         return -1;
     }
+    if (writeRefused()) return -1;
     // Linux's pwrite ignores the offset of a file opened with O_APPEND and appends instead, so
     // the flag is dropped for this write. It belongs to this open only, not to other stations.
     int flags = 0;
@@ -207,6 +257,7 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
         ::fcntl(fd_, F_SETFL, flags);
         errno = error;
     }
+    noteWritten(result);
     return result;
 }
 
@@ -215,6 +266,7 @@ long SharedFile::append(const void* buffer, size_t count) {
         errno = fd_ < 0 ? EBADF : ENOLCK;
         return -1;
     }
+    if (writeRefused()) return -1;
     // One write, so that a record appended by another station never lands inside ours.
     // Opened with append, the kernel places it at the end atomically; otherwise seek there first.
     if (::lseek(fd_, 0, SEEK_END) < 0) return -1;
@@ -222,6 +274,7 @@ long SharedFile::append(const void* buffer, size_t count) {
     do {
         n = ::write(fd_, buffer, count);
     } while (n < 0 && errno == EINTR);
+    noteWritten(n);
     return static_cast<long>(n);
 }
 
@@ -253,15 +306,18 @@ LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
     return LockResult::lost;
 }
 
-LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeoutMs, bool announce) {
+LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeoutMs,
+                                   bool interactive) {
     LockResult result = tryLock(offset, length);
     if (result != LockResult::busy) return result;
+    if (interactive && actionAbandoned()) return LockResult::abandoned;
     std::optional<Steady::time_point> deadline;
     if (timeoutMs >= 0) deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
-    Wait wait(announce);
+    Wait wait(interactive);
     for (;;) {
         if (deadline && Steady::now() >= *deadline) return LockResult::busy;
         wait.pause(deadline);
+        if (interactive && abandonWait()) return LockResult::abandoned;
         result = tryLock(offset, length);
         if (result != LockResult::busy) return result;
     }
@@ -334,6 +390,7 @@ bool locksWork(const std::string& path) {
         case LockResult::busy:
             return true;  // another station's probe: its lock is plainly seen
         case LockResult::lost:
+        case LockResult::abandoned:  // tryLock never gives it
             return false;
         case LockResult::granted:
             break;

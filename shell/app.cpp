@@ -48,6 +48,30 @@ void showOperationMessage(platform::MessageKind kind, const std::string& text) {
     messageBox(text, title | mfOKButton);
 }
 
+// Between the attempts of a lock wait that may still be given up: Esc or Alt-X abandon the
+// action; a quit (a signal, the terminal gone) abandons it and stays queued, so that the program
+// then ends through its normal quit. A resize is kept for afterwards; other input is dropped,
+// so that keys typed at a frozen screen do not act on what comes next.
+bool abandonRequested() {
+    TProgram* app = TProgram::application;
+    if (!app) return false;
+    TEvent event;
+    while (app->backend->getEvent(event, 0)) {
+        if (event.what == evKeyDown &&
+            (event.keyDown.keyCode == kbEsc || event.keyDown.keyCode == kbAltX)) {
+            return true;
+        }
+        if (event.what == evCommand && event.message.command == cmQuit) {
+            app->putEvent(event);
+            return true;
+        }
+        if (event.what == evBroadcast && event.message.command == cmScreenChanged) {
+            app->putEvent(event);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TBettingApp::TBettingApp(ScreenBackend* aBackend)
@@ -55,12 +79,16 @@ TBettingApp::TBettingApp(ScreenBackend* aBackend)
                    TProgInit{&TBettingApp::initStatusLine, &TBettingApp::initMenuBar, nullptr}) {
     platform::setWaitingHook(showLockWait);
     platform::setMessageHook(showOperationMessage);
+    platform::setAbandonHook(abandonRequested);
     createLists();
     infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
     deskTop->insert(infoPanel);
     clockView = new TClockView(TRect(60, 0, 80, 1));
     deskTop->insert(clockView);
-    login();
+    {
+        platform::ActionScope action;
+        login();
+    }
     categoriesText = std::to_string(stationCategoryCount);
     redrawInfoPanel();
 }
@@ -83,6 +111,7 @@ void TBettingApp::handleEvent(TEvent& event) {
 }
 
 void TBettingApp::dispatch(uint16_t command) {
+    platform::ActionScope action;
     switch (command) {
         case cmShowPlayers:
             showPlayerData();

@@ -54,12 +54,14 @@ void loadSetup() {
     setupRecord = decodeSetup(bytes);
 }
 
-void saveSetup() {
+bool saveSetup() {
     SetupBytes bytes = encodeSetup(setupRecord);
     scrambleRecord(bytes.data(), bytes.size());
     platform::SharedFile file;
-    if (!file.open(setupPath, true)) return;
-    file.lock(0, kSetupRecordSize);
-    file.writeAt(0, bytes.data(), bytes.size());
-    file.unlock(0, kSetupRecordSize);
+    if (file.open(setupPath, true) &&
+        file.lock(0, kSetupRecordSize) != platform::LockResult::abandoned) {
+        file.writeAt(0, bytes.data(), bytes.size());  // refused when the lock was lost
+        file.unlock(0, kSetupRecordSize);
+    }
+    return !platform::actionAbandoned();
 }

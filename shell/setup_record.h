@@ -34,7 +34,8 @@ extern SetupRecord setupRecord;
 // Reads setupPath into setupRecord; when the file cannot be opened, sets the defaults and
 // saves them.
 void loadSetup();
-// Writes setupRecord (scrambled) to setupPath under the lock of bytes 0-31.
-void saveSetup();
+// Writes setupRecord (scrambled) to setupPath under the lock of bytes 0-31. False when the
+// current action was abandoned (nothing is written then); other failures go unreported.
+bool saveSetup();
 // System / Configure: the dialog in which the Program Manager edits the record.
 void runSystemConfiguration();

@@ -14,6 +14,7 @@
 #include "shell/info_panel.h"
 #include "shell/lists.h"
 #include "tests/ui/accounts_ui_support.h"
+#include "tests/ui/stopped_station.h"
 #include "tui/dialog.h"
 #include "tui/program.h"
 
@@ -115,6 +116,26 @@ TEST_F(LoginTest, ASecondUserTakesTheTemplateAndBothLogInAgain) {
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
     EXPECT_EQ(CurrentPlayer.id, 1);
     EXPECT_STREQ(CurrentPlayer.name, "Bob");
+}
+
+TEST_F(LoginTest, AnAccountOpeningThatWaitsForAStoppedStationIsAbandoned) {
+    withAccounts({playerRecord("Ann", "a", 0x1F)});
+    writeDataFile("wg_bets.dat", std::string(kBetRecordSize, '\0'));
+    writeDataFile("wg_setup.dat", setupFile(0x07, false));
+    const std::vector<uint8_t> names = readDataFile("wg_names.dat");
+    const std::vector<uint8_t> setup = readDataFile("wg_setup.dat");
+    // The names header is free; the setup record, saved before the account is written, is not.
+    StoppedStation other(dir.file("wg_setup.dat"), 0, kSetupRecordSize);
+    screen.type("Bob\n\npw\npw\n")
+        .key(kbEsc)
+        .check(expectShown({"The action was abandoned: another", "station holds the data."}))
+        .type("\n");
+    EXPECT_EQ(runApp(), 0);
+    EXPECT_EQ(readDataFile("wg_names.dat"), names);
+    EXPECT_EQ(readDataFile("wg_setup.dat"), setup);
+    platform::SharedFile station;
+    ASSERT_TRUE(station.open(dir.file("wg_names.dat"), false));
+    EXPECT_EQ(station.tryLock(0, 2), platform::LockResult::granted) << "the header is released";
 }
 
 TEST_F(LoginTest, AccountZeroHoldsEveryPrivilegeWhateverItsRecordSays) {

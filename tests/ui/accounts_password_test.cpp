@@ -6,6 +6,7 @@
 #include "platform/shared_file.h"
 #include "shell/commands.h"
 #include "tests/ui/accounts_ui_support.h"
+#include "tests/ui/stopped_station.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/program.h"
@@ -137,6 +138,40 @@ TEST_F(ChangePasswordTest, NothingChangesUnlessConfirmedExactly) {
         .type("\n");
     ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
     EXPECT_EQ(readDataFile("wg_names.dat"), before);
+}
+
+TEST_F(ChangePasswordTest, AWaitForAStoppedStationIsAbandonedAndNothingIsWritten) {
+    const struct {
+        const char* name;
+        TEvent giveUp;
+        bool quits;
+    } cases[] = {
+        {"Esc", TEvent::key(kbEsc, kbEsc), false},
+        {"Alt-X", TEvent::key(kbAltX), false},
+        {"a signal", TEvent::command(cmQuit), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStart();
+        writeDataFile("wg_names.dat", namesFile({playerRecord("Ann", "secret", 0x1F)}));
+        const std::vector<uint8_t> before = readDataFile("wg_names.dat");
+        StoppedStation other(dir.file("wg_names.dat"), playerRecordOffset(0), kPlayerRecordSize);
+        logIn("Ann", "secret").command(cmChangePassword).type("Fresh1\nFresh1\n").event(c.giveUp);
+        if (!c.quits) {
+            screen
+                .check([](const MemoryBackend& s) {
+                    EXPECT_TRUE(shows(s, "The action was abandoned: another") &&
+                                shows(s, "station holds the data."))
+                        << dump(s);
+                })
+                .type("\n")
+                .alt('x');
+        }
+        EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+        // A signal ends the program through its own quit, not through the script's fallbacks.
+        EXPECT_EQ(screen.fallbackCount(), 0);
+        EXPECT_EQ(readDataFile("wg_names.dat"), before);
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/scramble.h"
 #include "shell/setup_record.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/stopped_station.h"
 
 namespace {
 
@@ -113,6 +115,21 @@ TEST_F(ConfigDialog, CancelLeavesTheFileUntouched) {
     EXPECT_EQ(readDataFile("wg_setup.dat"), before);
     EXPECT_EQ(statAfter.st_mtim.tv_sec, statBefore.st_mtim.tv_sec);
     EXPECT_EQ(statAfter.st_mtim.tv_nsec, statBefore.st_mtim.tv_nsec);
+}
+
+TEST_F(ConfigDialog, AWaitForAStoppedStationIsAbandonedAndNothingIsSaved) {
+    std::vector<uint8_t> before;
+    std::unique_ptr<StoppedStation> other;
+    openFirstAccount().check([&](const MemoryBackend&) {
+        before = readDataFile("wg_setup.dat");
+        other = std::make_unique<StoppedStation>(dir.file("wg_setup.dat"), 0, kSetupRecordSize);
+    });
+    openDialog().type(" ").key(kbEnter).key(kbEsc).check([](const MemoryBackend& s) {
+        EXPECT_NE(s.text().find("The action was abandoned: another"), std::string::npos) << dump(s);
+    });
+    screen.key(kbEnter).alt('x');
+    EXPECT_EQ(runApp(), kLeftNormally);
+    EXPECT_EQ(readDataFile("wg_setup.dat"), before);
 }
 
 struct MoneyCase {

@@ -118,10 +118,13 @@ TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
     ASSERT_EQ(other.writeAt(playerRecordOffset(id), bytes, kPlayerRecordSize), 50);
 
     PlayerRecord written;
-    ASSERT_TRUE(updatePlayerRecord(id, written, [](PlayerRecord& r) {
-        std::memcpy(r.password, "new\0\0\0\0\0\0\0\0\0", kPasswordSize);
-        r.passwordLength = 3;
-    }));
+    ASSERT_EQ(updatePlayerRecord(id, written,
+                                 [](PlayerRecord& r) {
+                                     std::memcpy(r.password, "new\0\0\0\0\0\0\0\0\0",
+                                                 kPasswordSize);
+                                     r.passwordLength = 3;
+                                 }),
+              platform::LockResult::granted);
     PlayerRecord back;
     ASSERT_TRUE(readPlayerRecord(id, back));
     EXPECT_FLOAT_EQ(+back.freeFunds, 40.0f);

@@ -113,4 +113,22 @@ TEST_F(NoticeFileTest, AnAppendWaitingForAReplacedFileGoesToItsSuccessor) {
     EXPECT_EQ(contents(path), std::string("  2.00\0\0\0\0\0\0\0\0\x02\0W\r\n", 19));
 }
 
+TEST_F(NoticeFileTest, AWaitForTheMutexCanBeAbandonedBeforeTheActionWrites) {
+    ASSERT_TRUE(notices::appendNotice(path, 1.0f, 1, 'W'));
+    platform::SharedFile other;  // a station stopped while it holds the mutex
+    ASSERT_TRUE(other.open(path, false));
+    ASSERT_EQ(other.tryLock(notices::noticeMutexOffset, notices::noticeMutexLength),
+              platform::LockResult::granted);
+    platform::setAbandonHook([] { return true; });
+    {
+        platform::ActionScope action;
+        platform::SharedFile file;
+        EXPECT_EQ(notices::lockNoticeFile(file, path, notices::NoticeAccess::append),
+                  notices::MutexResult::abandoned);
+        EXPECT_FALSE(notices::appendNotice(path, 2.0f, 2, 'W'));
+    }
+    platform::setAbandonHook(nullptr);
+    EXPECT_EQ(std::filesystem::file_size(path), 19u);
+}
+
 }  // namespace

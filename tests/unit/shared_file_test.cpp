@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/unit/scratch_dir.h"
@@ -285,6 +286,53 @@ TEST_F(SharedFileTest, LockWaitsForTheHolderAndAnnouncesALongWait) {
     EXPECT_GE(calls[0].after, std::chrono::seconds(1));
     EXPECT_FALSE(calls[1].waiting);
     EXPECT_EQ(station.tryLock(0, 18), LockResult::busy);
+}
+
+// The user asks to give up every wait; only an action that has written nothing may.
+TEST_F(SharedFileTest, AWaitIsAbandonedOnlyBeforeTheActionsFirstWrite) {
+    SharedFile local = openFile();
+    RemoteStation station(path);
+    int asked = 0;
+    platform::setAbandonHook([&] {
+        ++asked;
+        return true;
+    });
+    // The holder gives way after a while, so that a wait that goes on ends.
+    auto waitForStation = [&] {
+        std::thread holder([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            station.unlock(0, 18);
+        });
+        LockResult result = local.lock(0, 18);
+        holder.join();
+        return result;
+    };
+
+    ASSERT_EQ(station.tryLock(0, 18), LockResult::granted);
+    {
+        platform::ActionScope action;
+        EXPECT_EQ(local.lock(0, 18), LockResult::abandoned);
+        EXPECT_GT(asked, 0);
+        EXPECT_TRUE(platform::actionAbandoned());
+        ASSERT_EQ(local.tryLock(kRecord, kRecord), LockResult::granted);
+        EXPECT_EQ(local.writeAt(kRecord, "x", 1), -1) << "an abandoned action writes nothing";
+        EXPECT_EQ(errno, ECANCELED);
+        local.unlock(kRecord, kRecord);
+    }
+    EXPECT_FALSE(platform::actionAbandoned());
+
+    asked = 0;
+    EXPECT_EQ(waitForStation(), LockResult::granted) << "outside an action";
+    local.unlock(0, 18);
+    ASSERT_EQ(station.tryLock(0, 18), LockResult::granted);
+    {
+        platform::ActionScope action;
+        ASSERT_EQ(local.writeAt(kRecord, "x", 1), 1);  // the point of no return
+        EXPECT_EQ(waitForStation(), LockResult::granted) << "past the first write";
+        EXPECT_EQ(local.writeAt(kRecord, "y", 1), 1);
+    }
+    EXPECT_EQ(asked, 0);
+    platform::setAbandonHook(nullptr);
 }
 
 TEST_F(SharedFileTest, BoundedLockGivesUpAfterItsTimeoutWithoutAnnouncing) {
