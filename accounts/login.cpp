@@ -17,9 +17,9 @@
 #include "bets/categories.h"
 #include "platform/shared_file.h"
 #include "platform/system.h"
+#include "platform/user_message.h"
 #include "shell/commands.h"
 #include "shell/info_panel.h"
-#include "shell/lock_messages.h"
 #include "shell/paths.h"
 #include "shell/setup_record.h"
 #include "tui/button.h"
@@ -198,7 +198,7 @@ void logInTo(int id, const PlayerRecord& account) {
 
 // A login that cannot go on without a lock ends the program.
 [[noreturn]] void endForLock(platform::LockResult result) {
-    showLockFailure(result);
+    platform::showLockFailure(result);
     platform::exitProgram(result == platform::LockResult::abandoned ? kEndedByUser : kCannotStart);
 }
 

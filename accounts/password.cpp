@@ -5,7 +5,7 @@
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
 #include "accounts/ui_support.h"
-#include "shell/lock_messages.h"
+#include "platform/user_message.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/label.h"
@@ -92,5 +92,5 @@ void changePassword() {
             std::memcpy(r.password, first.data(), first.size());
             r.passwordLength = static_cast<uint8_t>(first.size());
         });
-    if (locked != platform::LockResult::granted) showLockFailure(locked);
+    if (locked != platform::LockResult::granted) platform::showLockFailure(locked);
 }

@@ -10,7 +10,7 @@
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
 #include "platform/printf_text.h"
-#include "shell/lock_messages.h"
+#include "platform/user_message.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"
@@ -133,7 +133,7 @@ void editPlayers() {
         current = applyPlayerEdits(current, shown, edited);
     });
     if (locked != platform::LockResult::granted) {
-        showLockFailure(locked);
+        platform::showLockFailure(locked);
         return;
     }
     if (id == CurrentPlayer.id) takeCurrentPlayerRecord(written);

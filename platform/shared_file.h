@@ -18,9 +18,10 @@
 //     returns abandoned at once, and every write fails with ECANCELED.
 //
 // A caller that receives abandoned releases every lock it took in this action, writes nothing
-// more, and ends the action; the application then says "The action was abandoned: another
-// station holds the data.". A lost lock (EIO, ENOLCK) ends the action the same way with "The
-// data files cannot be locked.". Outside an action nothing is abandoned: waits run to their end.
+// more, and ends the action, saying so with platform::showLockFailure ("The action was abandoned:
+// another station holds the data."). A lost lock (EIO, ENOLCK) ends the action the same way
+// ("The data files cannot be locked."). Outside an action nothing is abandoned: waits run to
+// their end.
 #pragma once
 
 #include <cstdint>

@@ -21,4 +21,13 @@ void showMessage(MessageKind kind, const std::string& text) {
     if (messageHook()) messageHook()(kind, text);
 }
 
+void showLockFailure(LockResult result) {
+    if (result == LockResult::abandoned) {
+        showMessage(MessageKind::warning,
+                    "The action was abandoned: another station holds the data.");
+    } else {
+        showMessage(MessageKind::error, "The data files cannot be locked.");
+    }
+}
+
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/shared_file.h"
+
 namespace platform {
 
 enum class MessageKind { error, warning, information };
@@ -16,5 +18,10 @@ using MessageHook = std::function<void(MessageKind kind, const std::string& text
 MessageHook setMessageHook(MessageHook hook);
 // Hands the message to the hook; nothing happens while no hook is set.
 void showMessage(MessageKind kind, const std::string& text);
+
+// What an action that ends without its lock says (see shared_file.h): for abandoned the warning
+// "The action was abandoned: another station holds the data.", for lost the error "The data
+// files cannot be locked.".
+void showLockFailure(LockResult result);
 
 }  // namespace platform

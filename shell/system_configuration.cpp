@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/system.h"
-#include "shell/lock_messages.h"
+#include "platform/user_message.h"
 #include "shell/setup_record.h"
 #include "shell/starting_money.h"
 #include "tui/button.h"
@@ -82,5 +82,5 @@ void runSystemConfiguration() {
     setupRecord.newAccountPrivileges = static_cast<uint16_t>(data.options >> 1);
     setupRecord.disallowNewAccounts = data.options & 1;
     setupRecord.startingMoney = static_cast<float>(parseDecimal(data.startingMoney));
-    if (!saveSetup()) showLockFailure(platform::LockResult::abandoned);
+    if (!saveSetup()) platform::showLockFailure(platform::LockResult::abandoned);
 }

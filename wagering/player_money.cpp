@@ -5,7 +5,7 @@
 
 float storedFreeFunds() {
     const int id = CurrentPlayer.id;
-    if (!lockPlayerRecord(id)) return CurrentPlayer.freeFunds;
+    if (lockPlayerRecord(id) != platform::LockResult::granted) return CurrentPlayer.freeFunds;
     PlayerRecord record;
     const bool read = readPlayerRecord(id, record);
     unlockPlayerRecord(id);

@@ -10,7 +10,8 @@
 
 // Re-reads the logged-in player's record under its lock, so that money another station booked
 // meanwhile counts: CurrentPlayer and the information panel take the stored figures. Returns
-// the free funds; when the record cannot be locked or read, those CurrentPlayer holds.
+// the free funds; when the record cannot be locked or read, those CurrentPlayer holds (an
+// abandoned wait shows in platform::actionAbandoned()).
 float storedFreeFunds();
 
 enum class MoneyResult {
