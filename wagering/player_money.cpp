@@ -15,7 +15,7 @@ float storedFreeFunds() {
 
 MoneyResult bookPlayerMoney(int16_t player, const std::function<void(PlayerRecord&)>& change,
                             const std::function<void()>& whileLocked) {
-    if (!lockPlayerRecord(player)) return MoneyResult::notLocked;
+    if (lockPlayerRecord(player) != platform::LockResult::granted) return MoneyResult::notLocked;
     PlayerRecord record;
     // A record beyond the end of the file is not made up: writing it would add an account.
     if (!readPlayerRecord(player, record)) {

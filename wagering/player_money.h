@@ -17,7 +17,8 @@ float storedFreeFunds();
 enum class MoneyResult {
     booked,
     noAccount,  // the names file has no record for the id: nothing was written
-    notLocked,  // the record's lock was lost: nothing was written
+    notLocked,  // the lock was lost or its wait abandoned (platform::actionAbandoned() tells):
+                // nothing was written
 };
 
 // Locks player's record, re-reads it, lets change alter it and writes it back; for the
