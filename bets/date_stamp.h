@@ -34,5 +34,8 @@ inline bool operator==(const DateStamp& a, const DateStamp& b) {
 DateStamp stampFromText(std::string_view typed);
 // Puts "/", "/" and "-" at positions 4, 7 and 10 and a NUL at 13; checks nothing else.
 void normaliseStamp(DateStamp& stamp);
+// True when a normalised stamp names a real hour: digits in every place, a year from 1, a day
+// that its month has (29 February in leap years only) and an hour 00-23.
+bool isValidStamp(const DateStamp& stamp);
 
 }  // namespace bets
