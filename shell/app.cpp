@@ -4,6 +4,7 @@
 #include "accounts/password.h"
 #include "accounts/player_admin.h"
 #include "bets/categories.h"
+#include "bets/create_bet.h"
 #include "platform/shared_file.h"
 #include "platform/user_message.h"
 #include "shell/clock_view.h"
@@ -140,10 +141,12 @@ void TBettingApp::dispatch(uint16_t command) {
         case cmAbout:
             showAbout();
             break;
-        // The bet browser (scans) and bet creation are reached here once they exist.
+        case cmCreateBet:
+            createBet(false);
+            break;
+        // The bet browser (scans) is reached here once it exists.
         case cmScanAll:
         case cmScanReferee:
-        case cmCreateBet:
         case cmScanOpen:
         case cmScanCurrent:
         case cmScanSettled:

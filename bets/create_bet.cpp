@@ -1,0 +1,158 @@
+#include "bets/create_bet.h"
+
+#include "accounts/current_player.h"
+#include "accounts/player_lines.h"
+#include "accounts/player_picker.h"
+#include "accounts/ui_support.h"
+#include "bets/bet_buffer.h"
+#include "bets/bet_chains.h"
+#include "bets/bet_dialogs.h"
+#include "bets/bet_terms.h"
+#include "bets/select_category.h"
+#include "bets/wager_slots.h"
+#include "notices/notice_file.h"
+#include "shell/paths.h"
+#include "tui/dialog.h"
+#include "wagering/bet_display.h"
+#include "wagering/scan_filter.h"
+
+namespace {
+
+using bets::DateStamp;
+
+// Runs a dialog built by make until it is accepted or cancelled, then destroys it.
+template <typename Make>
+bool runDialog(Make make, void* data, const std::function<std::vector<std::string>()>& take) {
+    TDialog* d = make();
+    const bool accepted = runUntilAccepted(d, data, take);
+    destroy(d);
+    return accepted;
+}
+
+// Whether a slot of the bet holds a wager (a non-zero amount), not just an invitation. Not ok
+// when the walk found the bet's slots damaged (and said so).
+BetStatus findRealWagers(const BetRecord& bet, bool& placed) {
+    placed = false;
+    return walkWagerSlots(bet, [&](int, const WagerSlot& slot, int16_t) {
+        placed = slot.amount != 0;
+        return !placed;
+    });
+}
+
+// The Create a Bet dialog; false when cancelled. terms holds the accepted data.
+bool runTermsDialog(BetDialogData& terms, const char* author, bool editing, const DateStamp& now,
+                    const BetRecord* lockedOdds) {
+    return runDialog([&] { return makeBetDialog(author); }, &terms,
+                     [&] { return checkBetTerms(terms, editing, now, lockedOdds); });
+}
+
+// The Fixed Odds dialog, shown with the bet's odds when editing; false when cancelled.
+bool runFixedOdds(const BetRecord& bet, bool editing, const BetRecord* lockedOdds, int& oddsFor,
+                  int& oddsAgainst) {
+    FixedOddsData data =
+        editing ? fixedOddsOf(bet.oddsFor, bet.oddsAgainst) : fixedOddsFields(" 1", " 1");
+    return runDialog(makeFixedOddsDialog, &data, [&] {
+        oddsFor = parseWholeNumber(data.forText, sizeof data.forText);
+        oddsAgainst = parseWholeNumber(data.against, sizeof data.against);
+        return checkFixedOdds(oddsFor, oddsAgainst, lockedOdds);
+    });
+}
+
+// The Pool Size dialog; its accepted values go into bet. False when cancelled.
+bool runPoolSize(BetRecord& bet, const BetRecord* lockedOdds) {
+    const PoolSizeData shown = poolSizeOf(bet);
+    PoolSizeData data = shown;
+    return runDialog(makePoolSizeDialog, &data,
+                     [&] { return takePoolSize(data, shown, bet, lockedOdds); });
+}
+
+// The name behind "Author:": the logged-in player's for a new bet, the author's line else.
+const char* authorText(const BetRecord& bet, bool editing) {
+    if (!editing) return CurrentPlayer.name;
+    const bool known = bet.author >= 0 && bet.author < kMaxPlayers && playerLines[bet.author];
+    return known ? playerLines[bet.author] : "";
+}
+
+// Tells what a bet-file operation that did not end well leaves undone, where it has not
+// said so itself.
+void reportUnfinished(BetStatus status) {
+    if (status == BetStatus::abandoned) {
+        showError("The action was abandoned: another station holds the data.");
+    } else if (status == BetStatus::lockLost) {
+        showLocksLost();
+    }
+}
+
+// Invites players until the picker is cancelled: each gets a reserved slot in the new bet
+// (record number, in betBuffer) and an invitation notice with its start date.
+void invitePlayers(int16_t number, const DateStamp& startDate) {
+    while (pickPlayer(pkInvitation, "Invitations") == cmOK) {
+        const int id = playerIdOfLine(pickedLine);
+        if (id < 0) continue;
+        // The author's own reserved slot would go to the next player he invites.
+        if (id == CurrentPlayer.id) {
+            showError("You cannot invite yourself.");
+            continue;
+        }
+        const BetStatus status = addWagerSlot(number, 0.0f, static_cast<int16_t>(id));
+        if (status != BetStatus::ok) {
+            reportUnfinished(status);
+            return;
+        }
+        notices::appendDateNotice(noticePath, startDate, static_cast<int16_t>(id), notices::nkInvitation);
+    }
+}
+
+// Confirms, stores and announces the new bet in betBuffer.
+void storeNewBet() {
+    if ((displayBet(scPreview) & 0xFF) == cmCancel) return;
+    BetRecord bet = betBuffer;
+    const BetStatus status = appendNewBet(bet);
+    if (status != BetStatus::ok) {
+        reportUnfinished(status);
+        return;
+    }
+    betBuffer = bet;
+    notices::appendDateNotice(noticePath, bet.settlementDate, bet.referee, notices::nkReferee);
+    invitePlayers(bet.number, bet.startDate);
+    unlockBetRecord(bet.number);
+}
+
+}  // namespace
+
+int createBet(bool editing) {
+    const BetRecord before = betBuffer;
+    BetRecord bet{};
+    if (editing) {
+        bet = before;
+    } else {
+        const int k = selectCategory(true);
+        if (k < 1) return 0;
+        bet.author = CurrentPlayer.id;
+        bet.category = static_cast<int16_t>(k - 1);
+    }
+    const int cancelled = editing ? cmCancel : 0;
+    const DateStamp now = bets::nowStamp();
+    bool wagersPlaced = false;
+    if (editing && findRealWagers(before, wagersPlaced) != BetStatus::ok) return cancelled;
+    const BetRecord* lockedOdds = wagersPlaced ? &before : nullptr;
+
+    BetDialogData terms = editing ? termsOfBet(before) : newBetTerms(now);
+    if (!runTermsDialog(terms, authorText(bet, editing), editing, now, lockedOdds)) {
+        return cancelled;
+    }
+    int oddsFor = editing ? before.oddsFor : 1;
+    int oddsAgainst = 1;
+    if (terms.odds == bkFixed && !runFixedOdds(before, editing, lockedOdds, oddsFor, oddsAgainst)) {
+        return cancelled;
+    }
+    if (pickPlayer(pkReferee, "Select a Referee") != cmOK) return cancelled;
+    applyBetTerms(terms, oddsFor, oddsAgainst, static_cast<int16_t>(playerIdOfLine(pickedLine)),
+                  bet);
+    if (bet.kind == bkPool && !runPoolSize(bet, lockedOdds)) return cancelled;
+
+    betBuffer = bet;
+    if (editing) return cmOK;
+    storeNewBet();
+    return 0;
+}
