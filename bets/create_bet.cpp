@@ -11,6 +11,7 @@
 #include "bets/select_category.h"
 #include "bets/wager_slots.h"
 #include "notices/notice_file.h"
+#include "platform/user_message.h"
 #include "shell/paths.h"
 #include "tui/dialog.h"
 #include "wagering/bet_display.h"
@@ -77,9 +78,9 @@ const char* authorText(const BetRecord& bet, bool editing) {
 // said so itself.
 void reportUnfinished(BetStatus status) {
     if (status == BetStatus::abandoned) {
-        showError("The action was abandoned: another station holds the data.");
+        platform::showLockFailure(platform::LockResult::abandoned);
     } else if (status == BetStatus::lockLost) {
-        showLocksLost();
+        platform::showLockFailure(platform::LockResult::lost);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "accounts/ui_support.h"
 #include "bets/categories.h"
 #include "bets/category_creation.h"
+#include "platform/user_message.h"
 #include "shell/info_panel.h"
 #include "shell/lists.h"
 #include "tui/button.h"
@@ -44,7 +45,7 @@ int newCategory() {
         case CategoryOutcome::created:
             return creation.number + 1;
         case CategoryOutcome::lockLost:
-            showLocksLost();
+            platform::showLockFailure(platform::LockResult::lost);
             return 0;
         default:
             return 0;
