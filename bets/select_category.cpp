@@ -47,6 +47,9 @@ int newCategory() {
         case CategoryOutcome::lockLost:
             platform::showLockFailure(platform::LockResult::lost);
             return 0;
+        case CategoryOutcome::abandoned:
+            platform::showLockFailure(platform::LockResult::abandoned);
+            return 0;
         default:
             return 0;
     }
