@@ -4,4 +4,5 @@ wagora_test(bets_unit_test unit
           ${CMAKE_CURRENT_LIST_DIR}/bets_wager_slots_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/bets_two_stations_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/bets_categories_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/bets_abandon_test.cpp
   LIBS wagora_app)

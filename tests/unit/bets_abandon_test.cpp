@@ -1,0 +1,104 @@
+// Waits that the user gives up: before an operation's first write nothing is written and no
+// lock is kept; after it the operation runs to its end.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "bets/categories.h"
+#include "bets/category_creation.h"
+#include "bets/wager_slots.h"
+#include "tests/unit/bets_file_fixture.h"
+
+namespace {
+
+class Abandoning : public BetFileFixture {
+protected:
+    void SetUp() override {
+        BetFileFixture::SetUp();
+        openCategoryFile();
+        loadCategories(0);
+        ASSERT_TRUE(other.open(betsPath, false));
+        platform::setAbandonHook([] { return true; });  // the user presses Esc at once
+    }
+    void TearDown() override {
+        platform::setAbandonHook(nullptr);
+        BetFileFixture::TearDown();
+    }
+    // Another station holds record n.
+    void holdElsewhere(int n) {
+        ASSERT_EQ(other.tryLock(betRecordOffset(n), kBetRecordSize), platform::LockResult::granted);
+    }
+    std::vector<uint8_t> bothFiles() const {
+        std::vector<uint8_t> bytes = betFileBytes();
+        std::vector<uint8_t> cats = fileBytes(categoriesPath);
+        bytes.insert(bytes.end(), cats.begin(), cats.end());
+        return bytes;
+    }
+
+    platform::SharedFile other;
+};
+
+TEST_F(Abandoning, AnOperationWaitingForRecordZeroWritesNothing) {
+    betBuffer = draftBet(0);
+    ASSERT_EQ(appendNewBet(betBuffer), BetStatus::ok);  // bet 1, held as its author holds it
+    const struct {
+        const char* name;
+        std::function<bool()> abandoned;
+    } operations[] = {
+        {"appending",
+         [] {
+             BetRecord bet = draftBet(0);
+             return appendNewBet(bet) == BetStatus::abandoned;
+         }},
+        {"adding a slot", [] { return addWagerSlot(1, 5.0f, 3) == BetStatus::abandoned; }},
+        {"writing back", [] { return writeBackBet(1, betBuffer) == BetStatus::abandoned; }},
+        {"creating a category",
+         [] { return createCategory("Golf").outcome == CategoryOutcome::abandoned; }},
+    };
+    holdElsewhere(0);
+    for (const auto& op : operations) {
+        SCOPED_TRACE(op.name);
+        const std::vector<uint8_t> before = bothFiles();
+        platform::ActionScope action;
+        EXPECT_TRUE(op.abandoned());
+        EXPECT_EQ(bothFiles(), before);
+        EXPECT_TRUE(lockedHere(1)) << "the caller's hold stays";
+    }
+}
+
+TEST_F(Abandoning, AppendingGivesUpTheRecordItWouldHandOutAndRecordZero) {
+    holdElsewhere(1);  // a station shows the record the allocation would hand out
+    BetRecord bet = draftBet(0);
+    const std::vector<uint8_t> before = betFileBytes();
+    {
+        platform::ActionScope action;
+        EXPECT_EQ(appendNewBet(bet), BetStatus::abandoned);
+    }
+    EXPECT_EQ(betFileBytes(), before);
+    EXPECT_FALSE(lockedHere(0));
+}
+
+TEST_F(Abandoning, PastItsFirstWriteAddingASlotWaitsForThePreviousRecordToTheEnd) {
+    betBuffer = draftBet(0);
+    ASSERT_EQ(appendNewBet(betBuffer), BetStatus::ok);
+    for (int p = 0; p < 64; ++p) {
+        CurrentPlayer.id = static_cast<int16_t>(p);
+        ASSERT_EQ(addWagerSlot(1, 1.0f, static_cast<int16_t>(p)), BetStatus::ok);
+    }
+    holdElsewhere(2);  // the first continuation record, which the 65th slot links from
+    std::thread station([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.unlock(betRecordOffset(2), kBetRecordSize);
+    });
+    {
+        platform::ActionScope action;
+        CurrentPlayer.id = 64;
+        EXPECT_EQ(addWagerSlot(1, 1.0f, 64), BetStatus::ok);
+    }
+    station.join();
+    EXPECT_EQ(i16At(2, 2), 3);
+    EXPECT_EQ(i16At(3, 4), 64);
+}
+
+}  // namespace
