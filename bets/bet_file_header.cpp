@@ -1,9 +1,8 @@
 // The bet file header's bytes, apart from the file itself so that tools that only read the
 // file share them without the application.
-#include "bets/bet_file.h"
-
 #include <cstring>
 
+#include "bets/bet_file.h"
 #include "platform/little_endian.h"
 
 using platform::getI16;

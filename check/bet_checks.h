@@ -1,0 +1,19 @@
+// The bet file: its header, the category and settled chains, each bet reached, the continuation
+// chains and the wager slots.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "check/player_checks.h"
+#include "check/report.h"
+
+namespace check {
+
+// Walks every chain from the header, each bounded by the records it may visit, and checks the
+// links, the counts and every bet reached; adds the stakes of unsettled bets to stakes.
+// Returns the header's categoryCount (0 without a header).
+int checkBets(const std::vector<uint8_t>& bytes, const Players& players, OpenStakes& stakes,
+              Report& report);
+
+}  // namespace check

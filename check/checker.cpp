@@ -1,0 +1,53 @@
+#include "check/checker.h"
+
+#include <chrono>
+#include <thread>
+
+#include "check/bet_checks.h"
+#include "check/category_checks.h"
+#include "check/notice_checks.h"
+#include "check/player_checks.h"
+
+namespace check {
+
+namespace {
+
+constexpr int kRereads = 5;
+constexpr auto kRereadPause = std::chrono::milliseconds(100);
+
+}  // namespace
+
+Report checkSnapshot(const Snapshot& snapshot) {
+    Report report;
+    checkSetup(snapshot.setup, report);
+    const Players players = checkNames(snapshot.names, report);
+    OpenStakes stakes;
+    const int categoryCount = checkBets(snapshot.bets, players, stakes, report);
+    checkCategories(snapshot.categories, categoryCount, report);
+    checkMoney(players, stakes, report);
+    checkNotices(snapshot.notices, report);
+    return report;
+}
+
+std::optional<Report> checkDirectory(const std::string& directory, ReadError& error) {
+    Snapshot snapshot;
+    if (auto failed = readSnapshot(directory, snapshot)) {
+        error = *failed;
+        return std::nullopt;
+    }
+    Report report = checkSnapshot(snapshot);
+    for (int reread = 0; reread < kRereads && !report.sound(); ++reread) {
+        std::this_thread::sleep_for(kRereadPause);
+        Snapshot again;
+        if (auto failed = readSnapshot(directory, again)) {
+            error = *failed;
+            return std::nullopt;
+        }
+        if (again == snapshot) break;  // nothing is at work: what is broken stays broken
+        snapshot = std::move(again);
+        report = checkSnapshot(snapshot);
+    }
+    return report;
+}
+
+}  // namespace check

@@ -1,0 +1,46 @@
+// wg_check [--json] [directory]: checks the data files of a Wagora group without changing them.
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "check/checker.h"
+#include "check/output.h"
+#include "platform/data_directory.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr const char* kUsage = "Usage:  wg_check [--json] [directory]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool json = false;
+    std::optional<std::string> directoryArgument;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            json = true;
+        } else if (argv[i][0] == '-' || directoryArgument) {
+            std::fputs(kUsage, stderr);
+            return check::kUnreadable;
+        } else {
+            directoryArgument = argv[i];
+        }
+    }
+    const std::string directory =
+        dataDirectoryFrom(directoryArgument ? directoryArgument : platform::getEnv("WAGORA"));
+    check::ReadError error;
+    const std::optional<check::Report> report = check::checkDirectory(directory, error);
+    if (!report) {
+        std::fprintf(stderr, "wg_check: %s\n", error.message.c_str());
+        if (json) check::printJsonError(error.message, directory, stdout);
+        return check::kUnreadable;
+    }
+    if (json) {
+        check::printJson(*report, directory, stdout);
+    } else {
+        check::printText(*report, stdout);
+    }
+    return check::exitStatus(*report);
+}

@@ -1,0 +1,110 @@
+#include "check/player_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "accounts/names_file.h"
+#include "check/snapshot.h"
+#include "platform/little_endian.h"
+#include "shell/scramble.h"
+#include "shell/setup_record.h"
+
+namespace check {
+
+namespace {
+
+// The longest name is 24 characters, so its terminator lies within the first 25 bytes.
+constexpr size_t kLongestNameWithEnd = 25;
+
+std::string nameOf(const PlayerRecord& record) {
+    return visibleText(record.name, kPlayerNameSize);
+}
+
+std::string betList(const std::vector<int>& bets) {
+    std::string list;
+    for (int bet : bets) list += (list.empty() ? "#" : ", #") + std::to_string(bet);
+    return list;
+}
+
+}  // namespace
+
+void checkSetup(const std::vector<uint8_t>& bytes, Report& report) {
+    if (bytes.size() < kSetupRecordSize) {
+        FileFindings(report, kSetupFile)("setup-short",
+                                         "%zu bytes, shorter than the %zu-byte setup record",
+                                         bytes.size(), kSetupRecordSize);
+    }
+}
+
+Players checkNames(const std::vector<uint8_t>& bytes, Report& report) {
+    FileFindings names(report, kNamesFile);
+    Players players;
+    if (bytes.size() < 2) {
+        names("names-short", "%zu bytes, too short for the player count", bytes.size());
+        return players;
+    }
+    const int count = platform::getI16(bytes.data());
+    const int held = static_cast<int>((bytes.size() - 2) / kPlayerRecordSize);
+    int known = count;
+    if (count < 0 || count > kMaxPlayers) {
+        names("player-count", "playerCount %d is outside 0..%d", count, kMaxPlayers);
+        known = std::min(held, kMaxPlayers);
+    } else if (count > held) {
+        names("names-truncated", "playerCount %d, but the file holds only %d whole records", count,
+              held);
+        known = held;
+    } else if (const size_t end = playerRecordOffset(count); bytes.size() > end) {
+        names("names-extra", "%zu bytes after the last of the playerCount %d records",
+              bytes.size() - end, count);
+    }
+    for (int id = 0; id < known; ++id) {
+        uint8_t plain[kPlayerRecordSize];
+        std::memcpy(plain, bytes.data() + playerRecordOffset(id), kPlayerRecordSize);
+        unscrambleRecord(plain, kPlayerRecordSize);
+        const PlayerRecord record = decodePlayerRecord(plain);
+        if (!std::memchr(record.name, '\0', kLongestNameWithEnd)) {
+            names("name-unterminated", "player %d: the name has no end within %zu bytes", id,
+                  kLongestNameWithEnd);
+        }
+        if (record.passwordLength > kPasswordSize) {
+            names("password-length", "player %d: passwordLength %d is above %zu", id,
+                  record.passwordLength, kPasswordSize);
+        }
+        if (!std::isfinite(record.freeFunds) || !std::isfinite(record.staked)) {
+            names("money-not-finite", "player %d: %s is not a finite number", id,
+                  std::isfinite(record.freeFunds) ? "staked" : "freeFunds");
+        }
+        players.records.push_back(record);
+    }
+    report.players = known;
+    return players;
+}
+
+void checkMoney(const Players& players, const OpenStakes& stakes, Report& report) {
+    FileFindings names(report, kNamesFile);
+    for (int id = 0; id < players.count(); ++id) {
+        const PlayerRecord& record = players.records[id];
+        if (std::isfinite(record.freeFunds)) report.freeFunds += record.freeFunds;
+        if (!std::isfinite(record.staked)) continue;
+        report.staked += record.staked;
+        auto stake = stakes.find(id);
+        const double open = stake == stakes.end() ? 0.0 : stake->second.amount;
+        if (sameMoney(record.staked, open)) continue;
+        if (stake == stakes.end()) {
+            names("staked-mismatch", "player %d (%s): staked %.2f, but he has no open stakes", id,
+                  nameOf(record).c_str(), record.staked);
+        } else {
+            names("staked-mismatch",
+                  "player %d (%s): staked %.2f, but his open stakes come to %.2f (bets %s)", id,
+                  nameOf(record).c_str(), record.staked, open, betList(stake->second.bets).c_str());
+        }
+    }
+}
+
+bool sameMoney(double a, double b) {
+    return std::fabs(a - b) <= 0.005 + std::max(std::fabs(a), std::fabs(b)) / 50000;
+}
+
+}  // namespace check

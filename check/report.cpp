@@ -1,0 +1,36 @@
+#include "check/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace check {
+
+void FileFindings::operator()(const char* kind, const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    report_.findings.push_back({file_, kind, std::move(text)});
+}
+
+std::string visibleText(const char* bytes, size_t maxLength) {
+    std::string text;
+    for (size_t i = 0; i < maxLength && bytes[i] != '\0'; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            text += static_cast<char>(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            text += escaped;
+        }
+    }
+    return text;
+}
+
+}  // namespace check

@@ -1,0 +1,53 @@
+// What a check of the data files found: one finding per broken invariant, and the figures of
+// the summary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace check {
+
+struct Finding {
+    std::string file;  // the data file the invariant belongs to, e.g. "wg_bets.dat"
+    std::string kind;  // a fixed word naming the invariant, e.g. "chain-loop"
+    std::string text;  // what is wrong, naming records, players and bets
+};
+
+struct BetCounts {
+    int pending = 0;
+    int open = 0;
+    int closed = 0;
+    int settled = 0;
+};
+
+struct Report {
+    std::vector<Finding> findings;
+    int players = 0;
+    int categories = 0;
+    BetCounts bets;  // the bets the chains reach, by state
+    long slots = 0;  // wager slots in use, reserved ones included, over those bets
+    int continuationRecords = 0;
+    long notices = 0;
+    long doneNotices = 0;
+    double freeFunds = 0;  // over all accounts; amounts that are not finite are left out
+    double staked = 0;
+
+    bool sound() const { return findings.empty(); }
+};
+
+// Adds the findings of one file to a report, their texts formatted like printf.
+class FileFindings {
+public:
+    FileFindings(Report& report, const char* file) : report_(report), file_(file) {}
+    void operator()(const char* kind, const char* format, ...) const
+        __attribute__((format(printf, 3, 4)));
+
+private:
+    Report& report_;
+    const char* file_;
+};
+
+// Text from a file as the findings show it: printable ASCII as is, every other byte as \xNN.
+std::string visibleText(const char* bytes, size_t maxLength);
+
+}  // namespace check

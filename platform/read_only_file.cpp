@@ -1,0 +1,76 @@
+#include "platform/read_only_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+// F_OFD_SETLK of a shared (type F_RDLCK) or no (F_UNLCK) lock; true when it took effect.
+bool setSharedLock(int fd, short type, uint32_t offset, uint32_t length) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    fl.l_pid = 0;  // required for OFD locks
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Tries for the shared lock until timeoutMs have passed; writers hold it only for one change.
+bool lockShared(int fd, uint32_t offset, uint32_t length, int timeoutMs) {
+    using Steady = std::chrono::steady_clock;
+    const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (setSharedLock(fd, F_RDLCK, offset, length)) return true;
+        if ((errno != EAGAIN && errno != EACCES) || Steady::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+}  // namespace
+
+WholeFile readWholeFile(const std::string& path, uint32_t lockOffset, uint32_t lockLength,
+                        int lockTimeoutMs) {
+    WholeFile result;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        result.error = errno;
+        result.status = errno == ENOENT ? WholeFile::missing : WholeFile::failed;
+        return result;
+    }
+    const bool locked = lockLength > 0 && lockShared(fd, lockOffset, lockLength, lockTimeoutMs);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) result.bytes.reserve(static_cast<size_t>(st.st_size));
+    uint8_t chunk[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+        } else if (n == 0) {
+            result.status = WholeFile::read;
+            break;
+        } else if (errno != EINTR) {
+            result.error = errno;
+            result.bytes.clear();
+            break;
+        }
+    }
+    if (locked) setSharedLock(fd, F_UNLCK, lockOffset, lockLength);
+    ::close(fd);
+    return result;
+}
+
+}  // namespace platform

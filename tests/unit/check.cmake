@@ -1,0 +1,4 @@
+# wg_check: the invariants over crafted data directories, and the program itself.
+wagora_test(check_test unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_test.cpp
+  LIBS wg_check_lib)
