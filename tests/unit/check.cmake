@@ -2,3 +2,6 @@
 wagora_test(check_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_test.cpp
   LIBS wg_check_lib)
+wagora_test(check_written_test unit
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/check_written_test.cpp
+  LIBS wg_check_lib wagora_app)

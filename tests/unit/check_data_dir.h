@@ -131,12 +131,22 @@ public:
 
     // Writes the five files as they stand now.
     void write() const {
+        writeSetup();
+        writeNames();
+        writeCategories();
+        writeBets();
+        writeNotices();
+    }
+
+    void writeSetup() const {
         SetupBytes setup{};  // every privilege, $100.00, new accounts allowed
         platform::putU16(&setup[offsetof(SetupRecord, newAccountPrivileges)], 0xFFFF);
         platform::putF32(&setup[offsetof(SetupRecord, startingMoney)], 100);
         scrambleRecord(setup.data(), setup.size());
         writeFile("wg_setup.dat", {setup.begin(), setup.end()});
+    }
 
+    void writeNames() const {
         std::vector<uint8_t> names(2);
         platform::putI16(names.data(), playerCount);
         for (const PlayerRecord& player : players) {
@@ -146,7 +156,9 @@ public:
             names.insert(names.end(), bytes, bytes + kPlayerRecordSize);
         }
         writeFile("wg_names.dat", names);
+    }
 
+    void writeCategories() const {
         std::string categories;
         for (int c = 0; c < categoryCount; ++c) {
             char line[40];
@@ -156,7 +168,9 @@ public:
             categories += '\n';
         }
         writeFile("wg_cats.dat", {categories.begin(), categories.end()});
+    }
 
+    void writeBets() const {
         BetFileHeader written = header;
         written.lastRecord = static_cast<int16_t>(records.size() - 1);
         written.categoryCount = static_cast<int16_t>(categoryCount);
@@ -166,7 +180,9 @@ public:
             std::memcpy(bets.data() + n * kBetRecordSize, records[n].data(), kBetRecordSize);
         }
         writeFile("wg_bets.dat", bets);
+    }
 
+    void writeNotices() const {
         std::vector<uint8_t> notes;
         for (const notices::NoticeRecord& notice : notices) {
             const notices::NoticeBytes bytes = notices::encodeNotice(notice);

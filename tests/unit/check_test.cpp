@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check/checker.h"
 #include "check/snapshot.h"
 #include "check_data_dir.h"
+#include "platform/shared_file.h"
 
 namespace {
 
@@ -285,6 +287,52 @@ TEST(Check, EachDamageIsNamedByItsLines) {
         if (damage.toFiles) damage.toFiles(data);
         EXPECT_EQ(linesOf(checkOnce(data)), damage.lines) << damage.name;
     }
+}
+
+TEST(Check, ManyDamagedNoticesEndInOneLineForTheRest) {
+    CheckDataDir data;
+    data.notices.assign(25, notices::makeNotice({}, 1, 'Q'));
+    data.write();
+    const std::vector<std::string> lines = linesOf(checkOnce(data));
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[19], "wg_note.dat: notice-kind: record 19: unknown kind 0x51");
+    EXPECT_EQ(lines[20], "wg_note.dat: notice-more: 5 more damaged records");
+}
+
+// A station books a wager's stake after storing its slot: a check that reads in between sees
+// the stake missing, and reads again before it says so.
+TEST(Check, WhatAStationFinishesDuringTheCheckIsNotReported) {
+    CheckDataDir data;
+    data.players[1].staked -= 10;  // the slot is stored, the stake not yet booked
+    data.write();
+    platform::SharedFile station;
+    ASSERT_TRUE(station.open(data.dir.file("wg_bets.dat"), false));
+    ASSERT_EQ(station.tryLock(0, kBetRecordSize), platform::LockResult::granted);
+    std::thread booking([&] {
+        // The check has read the names file and waits for the bet file's header.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        data.players[1].staked += 10;
+        data.writeNames();
+        station.unlock(0, kBetRecordSize);
+    });
+    check::ReadError error;
+    const std::optional<check::Report> report = check::checkDirectory(data.directory(), error);
+    booking.join();
+    ASSERT_TRUE(report) << error.message;
+    EXPECT_TRUE(report->sound()) << testing::PrintToString(linesOf(*report));
+}
+
+// A station that never lets go of the header delays the check by a second, no more.
+TEST(Check, AHeaderHeldForeverDoesNotStopTheCheck) {
+    CheckDataDir data;
+    data.write();
+    platform::SharedFile station;
+    ASSERT_TRUE(station.open(data.dir.file("wg_bets.dat"), false));
+    ASSERT_EQ(station.tryLock(0, kBetRecordSize), platform::LockResult::granted);
+    check::ReadError error;
+    const std::optional<check::Report> report = check::checkDirectory(data.directory(), error);
+    ASSERT_TRUE(report) << error.message;
+    EXPECT_TRUE(report->sound());
 }
 
 }  // namespace
