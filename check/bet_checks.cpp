@@ -45,7 +45,7 @@ std::string betName(int record) {
 
 class BetFileCheck {
 public:
-    BetFileCheck(const std::vector<uint8_t>& bytes, const Players& players, OpenStakes& stakes,
+    BetFileCheck(std::span<const uint8_t> bytes, const Players& players, OpenStakes& stakes,
                  Report& report)
         : bytes_(bytes),
           players_(players),
@@ -62,7 +62,7 @@ private:
         int bets;    // bets reached
     };
 
-    const std::vector<uint8_t>& bytes_;
+    std::span<const uint8_t> bytes_;
     const Players& players_;
     OpenStakes& stakes_;
     Report& report_;
@@ -300,27 +300,27 @@ void BetFileCheck::checkSlots(int n, const BetRecord& bet, bool open) {
     report_.slots += usable;
     const bool pool = bet.kind == bkPool;
     int faults = 0;
-    auto fault = [&](const char* kind, const std::string& text) {
-        if (++faults <= kSlotFaultsShown) bets_(kind, "bet #%d: %s", n, text.c_str());
-    };
+    auto shown = [&faults] { return ++faults <= kSlotFaultsShown; };
     for (int i = 0; i < usable; ++i) {
         const SlotPlace place = slotPlace(i);
         const WagerSlot& slot =
             place.continuation < 0 ? bet.slots[i] : chain[place.continuation].slots[place.slot];
-        const std::string at = "slot " + std::to_string(i) + ": ";
         if (!players_.known(slot.player)) {
-            fault("slot-player", at + "unknown player " + std::to_string(slot.player));
+            if (shown()) {
+                bets_("slot-player", "bet #%d: slot %d: unknown player %d", n, i, slot.player);
+            }
             continue;
         }
         if (!std::isfinite(slot.amount)) {
-            fault("slot-amount", at + "the amount is not a finite number");
+            if (shown()) {
+                bets_("slot-amount", "bet #%d: slot %d: the amount is not a finite number", n, i);
+            }
             continue;
         }
-        if (pool && slot.amount != 0 && !(slot.amount >= 1 && slot.amount <= bet.oddsFor)) {
-            char text[80];
-            std::snprintf(text, sizeof text, "outcome %g is outside 1..%d", slot.amount,
-                          bet.oddsFor);
-            fault("slot-outcome", at + text);
+        if (pool && slot.amount != 0 && !(slot.amount >= 1 && slot.amount <= bet.oddsFor) &&
+            shown()) {
+            bets_("slot-outcome", "bet #%d: slot %d: outcome %g is outside 1..%d", n, i,
+                  slot.amount, bet.oddsFor);
         }
         const double stake = pool ? (slot.amount != 0 ? bet.totalAgainst : 0.0)
                                   : std::fabs(static_cast<double>(slot.amount));
@@ -356,7 +356,7 @@ void BetFileCheck::countState(uint8_t state) {
 
 }  // namespace
 
-int checkBets(const std::vector<uint8_t>& bytes, const Players& players, OpenStakes& stakes,
+int checkBets(std::span<const uint8_t> bytes, const Players& players, OpenStakes& stakes,
               Report& report) {
     return BetFileCheck(bytes, players, stakes, report).run();
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "check/player_checks.h"
 #include "check/report.h"
@@ -13,7 +13,7 @@ namespace check {
 // Walks every chain from the header, each bounded by the records it may visit, and checks the
 // links, the counts and every bet reached; adds the stakes of unsettled bets to stakes.
 // Returns the header's categoryCount (0 without a header).
-int checkBets(const std::vector<uint8_t>& bytes, const Players& players, OpenStakes& stakes,
+int checkBets(std::span<const uint8_t> bytes, const Players& players, OpenStakes& stakes,
               Report& report);
 
 }  // namespace check

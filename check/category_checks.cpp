@@ -9,7 +9,7 @@
 
 namespace check {
 
-void checkCategories(const std::vector<uint8_t>& bytes, int categoryCount, Report& report) {
+void checkCategories(std::span<const uint8_t> bytes, int categoryCount, Report& report) {
     FileFindings categories(report, kCategoriesFile);
     if (categoryCount < 0 ||
         bytes.size() != static_cast<size_t>(categoryCount) * kCategoryRecordSize) {

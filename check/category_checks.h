@@ -2,13 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "check/report.h"
 
 namespace check {
 
 // The file must hold exactly categoryCount records, each carrying its own number.
-void checkCategories(const std::vector<uint8_t>& bytes, int categoryCount, Report& report);
+void checkCategories(std::span<const uint8_t> bytes, int categoryCount, Report& report);
 
 }  // namespace check

@@ -18,7 +18,7 @@ bool knownKind(char kind) {
 
 }  // namespace
 
-void checkNotices(const std::vector<uint8_t>& bytes, Report& report) {
+void checkNotices(std::span<const uint8_t> bytes, Report& report) {
     FileFindings notes(report, kNoticeFile);
     const long records = static_cast<long>(bytes.size() / notices::noticeDiskSize);
     long faults = 0;

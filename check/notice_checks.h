@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "check/report.h"
 
 namespace check {
 
-void checkNotices(const std::vector<uint8_t>& bytes, Report& report);
+void checkNotices(std::span<const uint8_t> bytes, Report& report);
 
 }  // namespace check

@@ -30,7 +30,7 @@ std::string betList(const std::vector<int>& bets) {
 
 }  // namespace
 
-void checkSetup(const std::vector<uint8_t>& bytes, Report& report) {
+void checkSetup(std::span<const uint8_t> bytes, Report& report) {
     if (bytes.size() < kSetupRecordSize) {
         FileFindings(report, kSetupFile)("setup-short",
                                          "%zu bytes, shorter than the %zu-byte setup record",
@@ -38,7 +38,7 @@ void checkSetup(const std::vector<uint8_t>& bytes, Report& report) {
     }
 }
 
-Players checkNames(const std::vector<uint8_t>& bytes, Report& report) {
+Players checkNames(std::span<const uint8_t> bytes, Report& report) {
     FileFindings names(report, kNamesFile);
     Players players;
     if (bytes.size() < 2) {

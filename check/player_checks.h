@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "accounts/player_record.h"
@@ -25,10 +26,10 @@ struct OpenStake {
 using OpenStakes = std::map<int, OpenStake>;  // by player id
 
 // The setup record must be whole: a short file leaves part of it to chance at every read.
-void checkSetup(const std::vector<uint8_t>& bytes, Report& report);
+void checkSetup(std::span<const uint8_t> bytes, Report& report);
 
 // Checks the count, the file's length and each record; returns the records of known ids.
-Players checkNames(const std::vector<uint8_t>& bytes, Report& report);
+Players checkNames(std::span<const uint8_t> bytes, Report& report);
 
 // Each player's staked must equal his open stakes; adds up the money of all accounts.
 void checkMoney(const Players& players, const OpenStakes& stakes, Report& report);

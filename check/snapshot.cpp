@@ -17,7 +17,7 @@ constexpr int kLockTimeoutMs = 1000;
 
 struct FileToRead {
     const char* name;
-    std::vector<uint8_t> Snapshot::*bytes;
+    platform::FileBytes Snapshot::*bytes;
     uint32_t lockOffset;
     uint32_t lockLength;
     bool mayBeMissing;

@@ -1,10 +1,10 @@
 // The five data files of a directory as one moment's bytes.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "platform/read_only_file.h"
 
 namespace check {
 
@@ -15,11 +15,11 @@ constexpr const char* kBetsFile = "wg_bets.dat";
 constexpr const char* kNoticeFile = "wg_note.dat";
 
 struct Snapshot {
-    std::vector<uint8_t> setup;
-    std::vector<uint8_t> names;
-    std::vector<uint8_t> categories;
-    std::vector<uint8_t> bets;
-    std::vector<uint8_t> notices;  // empty when no notice was ever written
+    platform::FileBytes setup;
+    platform::FileBytes names;
+    platform::FileBytes categories;
+    platform::FileBytes bets;
+    platform::FileBytes notices;  // empty when no notice was ever written
 
     bool operator==(const Snapshot&) const = default;
 };

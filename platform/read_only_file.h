@@ -3,15 +3,37 @@
 // station waits longer than the read takes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
 
+// Blocks of 2 MiB and more come straight from the kernel with huge pages asked for, so that
+// filling megabytes read from a file costs a few page faults instead of one per 4 KiB.
+void* allocateLarge(size_t bytes);
+void freeLarge(void* block, size_t bytes);
+
+template <typename T>
+struct LargeBlockAllocator {
+    using value_type = T;
+    LargeBlockAllocator() = default;
+    template <typename U>
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
+    void deallocate(T* block, size_t n) { freeLarge(block, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const LargeBlockAllocator<U>&) const {
+        return true;
+    }
+};
+
+using FileBytes = std::vector<uint8_t, LargeBlockAllocator<uint8_t>>;
+
 struct WholeFile {
     enum Status { read, missing, failed } status = failed;
-    std::vector<uint8_t> bytes;
+    FileBytes bytes;
     int error = 0;  // the errno of missing and failed
 };
 
