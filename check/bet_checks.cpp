@@ -45,7 +45,7 @@ std::string betName(int record) {
 
 class BetFileCheck {
 public:
-    BetFileCheck(std::span<const uint8_t> bytes, const Players& players, OpenStakes& stakes,
+    BetFileCheck(std::span<const uint8_t> bytes, const Players& players, Stakes& stakes,
                  Report& report)
         : bytes_(bytes),
           players_(players),
@@ -64,7 +64,7 @@ private:
 
     std::span<const uint8_t> bytes_;
     const Players& players_;
-    OpenStakes& stakes_;
+    Stakes& stakes_;
     Report& report_;
     FileFindings bets_;
     BetFileHeader header_{};
@@ -81,6 +81,8 @@ private:
     ChainEnd walkBets(const Reach& walk, int head, const std::string& headName);
     void checkPlace(const Reach& walk, int n, int prev, const BetRecord& bet);
     void checkFields(int n, const BetRecord& bet, bool settled);
+    // A bet's stakes are open while it is in a category chain; a settlement moves it to the
+    // settled chain before it books any slot.
     void checkSlots(int n, const BetRecord& bet, bool open);
     void countState(uint8_t state);
 };
@@ -183,7 +185,7 @@ BetFileCheck::ChainEnd BetFileCheck::walkBets(const Reach& walk, int head,
         countState(betState(bet));
         checkPlace(walk, n, prev, bet);
         checkFields(n, bet, settled);
-        checkSlots(n, bet, walk.kind == Reach::category && !settled);
+        checkSlots(n, bet, walk.kind == Reach::category);
         prev = n;
         from = betName(n);
         n = bet.nextLink;
@@ -265,8 +267,8 @@ void BetFileCheck::checkFields(int n, const BetRecord& bet, bool settled) {
     }
 }
 
-// Walks bet n's continuation chain, checks the slots that slotCount covers and, for an
-// unsettled bet, adds their stakes to their players.
+// Walks bet n's continuation chain, checks the slots that slotCount covers and gathers their
+// stakes.
 void BetFileCheck::checkSlots(int n, const BetRecord& bet, bool open) {
     const int slotCount = std::max<int>(bet.slotCount, 0);
     const int needed =
@@ -324,10 +326,18 @@ void BetFileCheck::checkSlots(int n, const BetRecord& bet, bool open) {
         }
         const double stake = pool ? (slot.amount != 0 ? bet.totalAgainst : 0.0)
                                   : std::fabs(static_cast<double>(slot.amount));
-        if (open && stake != 0 && std::isfinite(stake)) {
-            OpenStake& player = stakes_[slot.player];
-            player.amount += stake;
-            if (player.bets.empty() || player.bets.back() != n) player.bets.push_back(n);
+        if (stake == 0 || !std::isfinite(stake)) continue;
+        PlayerStakes& player = stakes_[slot.player];
+        if (open) {
+            player.open += stake;
+            if (player.openBets.empty() || player.openBets.back() != n) {
+                player.openBets.push_back(n);
+            }
+        } else {
+            if (player.settled.empty() || player.settled.back().bet != n) {
+                player.settled.push_back({n, {}});
+            }
+            player.settled.back().stakes.push_back(stake);
         }
     }
     if (faults > kSlotFaultsShown) {
@@ -356,7 +366,7 @@ void BetFileCheck::countState(uint8_t state) {
 
 }  // namespace
 
-int checkBets(std::span<const uint8_t> bytes, const Players& players, OpenStakes& stakes,
+int checkBets(std::span<const uint8_t> bytes, const Players& players, Stakes& stakes,
               Report& report) {
     return BetFileCheck(bytes, players, stakes, report).run();
 }

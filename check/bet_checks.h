@@ -11,9 +11,9 @@
 namespace check {
 
 // Walks every chain from the header, each bounded by the records it may visit, and checks the
-// links, the counts and every bet reached; adds the stakes of unsettled bets to stakes.
+// links, the counts and every bet reached; gathers the players' stakes of the bets reached.
 // Returns the header's categoryCount (0 without a header).
-int checkBets(std::span<const uint8_t> bytes, const Players& players, OpenStakes& stakes,
+int checkBets(std::span<const uint8_t> bytes, const Players& players, Stakes& stakes,
               Report& report);
 
 }  // namespace check

@@ -21,7 +21,7 @@ Report checkSnapshot(const Snapshot& snapshot) {
     Report report;
     checkSetup(snapshot.setup, report);
     const Players players = checkNames(snapshot.names, report);
-    OpenStakes stakes;
+    Stakes stakes;
     const int categoryCount = checkBets(snapshot.bets, players, stakes, report);
     checkCategories(snapshot.categories, categoryCount, report);
     checkMoney(players, stakes, report);

@@ -8,6 +8,7 @@
 #include "accounts/names_file.h"
 #include "check/snapshot.h"
 #include "platform/little_endian.h"
+#include "platform/printf_text.h"
 #include "shell/scramble.h"
 #include "shell/setup_record.h"
 
@@ -26,6 +27,18 @@ std::string betList(const std::vector<int>& bets) {
     std::string list;
     for (int bet : bets) list += (list.empty() ? "#" : ", #") + std::to_string(bet);
     return list;
+}
+
+// A settled bet whose last stakes of the player add up to rest, newest first; 0 when none.
+int unbookedSettlement(const PlayerStakes& stakes, double rest) {
+    for (auto bet = stakes.settled.rbegin(); bet != stakes.settled.rend(); ++bet) {
+        double last = 0;
+        for (auto stake = bet->stakes.rbegin(); stake != bet->stakes.rend(); ++stake) {
+            last += *stake;
+            if (sameMoney(last, rest)) return bet->bet;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -82,24 +95,33 @@ Players checkNames(std::span<const uint8_t> bytes, Report& report) {
     return players;
 }
 
-void checkMoney(const Players& players, const OpenStakes& stakes, Report& report) {
+void checkMoney(const Players& players, const Stakes& stakes, Report& report) {
     FileFindings names(report, kNamesFile);
+    const PlayerStakes none;
     for (int id = 0; id < players.count(); ++id) {
         const PlayerRecord& record = players.records[id];
         if (std::isfinite(record.freeFunds)) report.freeFunds += record.freeFunds;
         if (!std::isfinite(record.staked)) continue;
         report.staked += record.staked;
-        auto stake = stakes.find(id);
-        const double open = stake == stakes.end() ? 0.0 : stake->second.amount;
-        if (sameMoney(record.staked, open)) continue;
-        if (stake == stakes.end()) {
-            names("staked-mismatch", "player %d (%s): staked %.2f, but he has no open stakes", id,
-                  nameOf(record).c_str(), record.staked);
+        auto found = stakes.find(id);
+        const PlayerStakes& player = found == stakes.end() ? none : found->second;
+        if (sameMoney(record.staked, player.open)) continue;
+        std::string text = platform::printfText("player %d (%s): staked %.2f, but ", id,
+                                                nameOf(record).c_str(), record.staked);
+        if (player.openBets.empty()) {
+            text += "he has no open stakes";
         } else {
-            names("staked-mismatch",
-                  "player %d (%s): staked %.2f, but his open stakes come to %.2f (bets %s)", id,
-                  nameOf(record).c_str(), record.staked, open, betList(stake->second.bets).c_str());
+            text += platform::printfText("his open stakes come to %.2f (bets %s)", player.open,
+                                         betList(player.openBets).c_str());
         }
+        const double rest = record.staked - player.open;
+        if (const int bet = rest > 0 ? unbookedSettlement(player, rest) : 0) {
+            text += platform::printfText(
+                "; the %.2f more match his last stakes on settled bet #%d, left unbooked by its "
+                "settlement",
+                rest, bet);
+        }
+        names("staked-mismatch", "%s", text.c_str());
     }
 }
 

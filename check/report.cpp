@@ -3,19 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/printf_text.h"
+
 namespace check {
 
 void FileFindings::operator()(const char* kind, const char* format, ...) const {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    report_.findings.push_back({file_, kind, platform::vprintfText(format, args)});
     va_end(args);
-    report_.findings.push_back({file_, kind, std::move(text)});
 }
 
 std::string visibleText(const char* bytes, size_t maxLength) {

@@ -194,6 +194,12 @@ TEST(Check, EachDamageIsNamedByItsLines) {
          nullptr,
          {"wg_names.dat: staked-mismatch: player 1 (Alice): staked 21.00, but his open stakes "
           "come to 20.00 (bets #1, #2)"}},
+        {"a settlement that stopped before booking a slot",
+         [](CheckDataDir& d) { d.players[1].staked += 3; },
+         nullptr,
+         {"wg_names.dat: staked-mismatch: player 1 (Alice): staked 23.00, but his open stakes "
+          "come to 20.00 (bets #1, #2); the 3.00 more match his last stakes on settled bet #5, "
+          "left unbooked by its settlement"}},
         {"a bet file cut short",
          nullptr,
          [](const CheckDataDir& d) { resize(d, "wg_bets.dat", 6 * kBetRecordSize); },
