@@ -1,0 +1,142 @@
+// The wg_check program of this build: its data directory, output, JSON and exit statuses.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check_data_dir.h"
+#include "tests/unit/child_process.h"
+
+namespace {
+
+ProcessRun runWgCheck(const std::vector<std::string>& args,
+                      const std::optional<std::string>& wagora = std::nullopt) {
+    const char* binDir = std::getenv("WAGORA_BIN_DIR");
+    std::vector<std::string> command{std::string(binDir ? binDir : ".") + "/wg_check"};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProcess(command, {{"WAGORA", wagora}});
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What python3's json module reads from text: the status, the number of findings and the text
+// of the first, or the error; or python's complaint.
+std::string parsedJson(const ScratchDir& scratch, const std::string& text) {
+    const std::string path = scratch.file("out.json");
+    std::ofstream(path) << text;
+    ProcessRun python =
+        runProcess({"python3", "-c",
+                    "import json, sys\n"
+                    "d = json.load(open(sys.argv[1]))\n"
+                    "f = d.get('findings', [])\n"
+                    "print(d['status'], len(f), f[0]['text'] if f else d.get('error', ''))",
+                    path});
+    return python.out + python.err;
+}
+
+const char* const kFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat",
+                              "wg_note.dat"};
+
+TEST(CheckProgram, ASoundDirectoryIsLeftAsItWasAndGivesZero) {
+    CheckDataDir data;
+    data.write();
+    std::vector<std::string> before;
+    for (const char* file : kFiles) before.push_back(fileText(data.dir.file(file)));
+
+    ProcessRun run = runWgCheck({data.dir.path()});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(run.out,
+              "money: free funds 270.00, staked 41.00, total 311.00\n"
+              "summary: players 3, categories 3, bets 5 (pending 1, open 2, closed 0, settled "
+              "2), slots 16, continuation records 1, notices 3 (done 1): sound\n");
+    EXPECT_EQ(run.err, "");
+    for (size_t i = 0; i < std::size(kFiles); ++i) {
+        EXPECT_EQ(fileText(data.dir.file(kFiles[i])), before[i]) << kFiles[i];
+    }
+}
+
+TEST(CheckProgram, ABrokenInvariantIsALineAndGivesOne) {
+    CheckDataDir data;
+    data.header.unsettledCount = 5;
+    data.write();
+    ProcessRun run = runWgCheck({data.dir.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+              "wg_bets.dat: unsettled-count: unsettledCount 5, but the category chains hold 3 "
+              "bets\n");
+    EXPECT_NE(run.out.find("(done 1): 1 broken\n"), std::string::npos) << run.out;
+}
+
+TEST(CheckProgram, TheDirectoryComesFromTheArgumentElseFromWagora) {
+    CheckDataDir data;
+    data.write();
+    const std::string missing = data.dir.file("nowhere");
+    EXPECT_EQ(runWgCheck({}, data.dir.path()).status, 0);
+    EXPECT_EQ(runWgCheck({data.dir.path()}, missing).status, 0);
+    ProcessRun fromWagora = runWgCheck({}, missing);
+    EXPECT_EQ(fromWagora.status, 2);
+    EXPECT_EQ(fromWagora.err,
+              "wg_check: cannot read " + missing + "/wg_setup.dat: No such file or directory\n");
+}
+
+TEST(CheckProgram, AFileThatCannotBeReadGivesTwo) {
+    CheckDataDir data;
+    data.write();
+    std::filesystem::remove(data.dir.file("wg_bets.dat"));
+    std::filesystem::create_directory(data.dir.file("wg_bets.dat"));
+    ProcessRun run = runWgCheck({data.dir.path()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "wg_check: cannot read " + data.directory() + "wg_bets.dat: Is a directory\n");
+
+    ProcessRun json = runWgCheck({"--json", data.dir.path()});
+    EXPECT_EQ(json.status, 2);
+    EXPECT_EQ(parsedJson(data.dir, json.out),
+              "2 0 cannot read " + data.directory() + "wg_bets.dat: Is a directory\n");
+}
+
+TEST(CheckProgram, AMissingNoticeFileIsNoNotices) {
+    CheckDataDir data;
+    data.write();
+    std::filesystem::remove(data.dir.file("wg_note.dat"));
+    ProcessRun run = runWgCheck({data.dir.path()});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("notices 0 (done 0): sound"), std::string::npos) << run.out;
+}
+
+TEST(CheckProgram, JsonIsOneObjectThatParses) {
+    CheckDataDir data;
+    std::strcpy(data.players[1].name, "Al\"i\\ce\x01\xE9");
+    data.players[1].staked += 1;
+    data.write();
+    ProcessRun run = runWgCheck({"--json", data.dir.path()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(parsedJson(data.dir, run.out),
+              "1 1 player 1 (Al\"i\\x5Cce\\x01\\xE9): staked 21.00, but his open stakes come to "
+              "20.00 (bets #1, #2)\n");
+
+    data.players[1].staked -= 1;
+    data.write();
+    EXPECT_EQ(parsedJson(data.dir, runWgCheck({"--json", data.dir.path()}).out), "0 0 \n");
+}
+
+TEST(CheckProgram, AnUnknownOptionGivesTheUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-x"}, std::vector<std::string>{"a", "b"}}) {
+        ProcessRun run = runWgCheck(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.err, "Usage:  wg_check [--json] [directory]\n");
+    }
+}
+
+}  // namespace
