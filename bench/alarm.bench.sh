@@ -6,14 +6,12 @@
 # rename, so a copy followed by an fsync of the copy is shown too, for reference.
 # Usage: alarm.bench.sh BUILD_DIR
 set -u
+source "$(dirname "$0")/timing.sh"
 build=${1:-build/release}
-bin="$build/wg_alarm"
-[ -x "$bin" ] || { echo "alarm: $bin not built"; exit 1; }
-bin=$(cd "$(dirname "$bin")" && pwd)/wg_alarm
+bin=$(program_of "$build" wg_alarm) || { echo "alarm: $bin"; exit 1; }
 
 records=1000000
-work=$(mktemp -d "$(cd "$build" && pwd)/alarm-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+scratch_in "$build"
 
 # Ten records of 19 bytes: amount text in 14 bytes, player 7, kind, CR LF.
 for k in 0 1 2 3 4 5 6 7 8 9; do
@@ -25,9 +23,6 @@ for _ in $(seq 17); do cat "$work/block" "$work/block" > "$work/twice"; mv "$wor
 head -c $((records * 19)) "$work/block" > "$work/master"
 rm "$work/block"
 mkdir "$work/data"
-
-ms() { echo "${EPOCHREALTIME/./}"; }
-best() { printf '%s\n' "$@" | sort -n | head -1; }
 
 copy=() copysync=() compact=()
 for _ in 1 2 3; do

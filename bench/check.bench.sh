@@ -4,14 +4,12 @@
 # files in the page cache. Budget: under 100 ms, and within 3x of cat.
 # Usage: check.bench.sh BUILD_DIR
 set -u
+source "$(dirname "$0")/timing.sh"
 build=${1:-build/release}
-bin="$build/wg_check"
-[ -x "$bin" ] || { echo "check: $bin not built"; exit 1; }
-bin=$(cd "$(dirname "$bin")" && pwd)/wg_check
+bin=$(program_of "$build" wg_check) || { echo "check: $bin"; exit 1; }
 
 bets=30000
-work=$(mktemp -d "$(cd "$build" && pwd)/check-bench.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+scratch_in "$build"
 
 python3 - "$work" "$bets" <<'PY'
 import struct, sys
@@ -53,9 +51,6 @@ open(f"{d}/wg_cats.dat", "wb").write(b"".join(
     f"{'Topic ' + str(c):<26}{c:2d}".encode() + b"\0\n" for c in range(cats)))
 open(f"{d}/wg_setup.dat", "wb").write(scramble(bytes(24) + struct.pack("<Hf2x", 0xFFFF, 100.0)))
 PY
-
-ms() { echo "${EPOCHREALTIME/./}"; }
-best() { printf '%s\n' "$@" | sort -n | head -1; }
 
 reads=() checks=()
 for _ in 1 2 3 4 5; do

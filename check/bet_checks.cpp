@@ -346,22 +346,13 @@ void BetFileCheck::checkSlots(int n, const BetRecord& bet, bool open) {
 }
 
 void BetFileCheck::countState(uint8_t state) {
-    switch (state) {
-        case bsPending:
-            ++report_.bets.pending;
-            break;
-        case bsOpen:
-            ++report_.bets.open;
-            break;
-        case bsClosed:
-            ++report_.bets.closed;
-            break;
-        case bsSettled:
-            ++report_.bets.settled;
-            break;
-        default:
-            break;
-    }
+    BetCounts& bets = report_.bets;
+    int* count = state == bsPending   ? &bets.pending
+                 : state == bsOpen    ? &bets.open
+                 : state == bsClosed  ? &bets.closed
+                 : state == bsSettled ? &bets.settled
+                                      : nullptr;
+    if (count) ++*count;
 }
 
 }  // namespace
