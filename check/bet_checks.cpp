@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
