@@ -76,10 +76,12 @@ protected:
     }
     void book(int16_t p, float stake) {
         PlayerRecord record;
-        ASSERT_TRUE(updatePlayerRecord(p, record, [&](PlayerRecord& r) {
-            r.freeFunds -= stake;
-            r.staked += stake;
-        }));
+        ASSERT_EQ(updatePlayerRecord(p, record,
+                                     [&](PlayerRecord& r) {
+                                         r.freeFunds -= stake;
+                                         r.staked += stake;
+                                     }),
+                  platform::LockResult::granted);
     }
 };
 
