@@ -37,9 +37,8 @@ TDialog* makeBetDialog(const char* author) {
     auto* proposition = new TMemo(TRect(8, 4, 68, 8), kPropositionSize);
     d->insert(proposition);
     d->insert(new TLabel(TRect(30, 3, 38, 4), "Outcome", proposition));
-    auto* access = new TCheckBoxes(
-        TRect(4, 9, 40, 11),
-        {"~P~rivate (specify participants)", "~S~ecret (wagers not displayed)"});
+    auto* access = new TCheckBoxes(TRect(4, 9, 40, 11), {"~P~rivate (specify participants)",
+                                                         "~S~ecret (wagers not displayed)"});
     d->insert(access);
     d->insert(new TLabel(TRect(4, 8, 26, 9), "Access", access));
     auto* odds = new TRadioButtons(TRect(42, 9, 76, 13),
@@ -94,10 +93,15 @@ bool runUntilAccepted(TDialog* d, void* data,
     if (!TProgram::application->validView(d)) platform::exitProgram(254);
     d->setData(data);
     for (;;) {
-        if (TProgram::application->execView(d) == cmCancel) return false;
+        if (TProgram::application->execView(d) == cmCancel) break;
         d->getData(data);
         const std::vector<std::string> messages = take();
-        if (messages.empty()) return true;
+        if (messages.empty()) {
+            destroy(d);
+            return true;
+        }
         for (const std::string& message : messages) showError(message);
     }
+    destroy(d);
+    return false;
 }

@@ -1,36 +1,29 @@
 #include "bets/bet_terms.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/printf_text.h"
 #include "shell/starting_money.h"
 
-const char* const kWagersPlacedMessage = "Wagers have been placed: the odds can no longer be changed.";
+const char* const kWagersPlacedMessage =
+    "Wagers have been placed: the odds can no longer be changed.";
 
 namespace {
 
 using bets::DateStamp;
 
-// The field's text of a number printed with format, cut to the field (its last byte stays NUL).
+// Puts text into a field, cut so that the field's last byte stays NUL.
 template <size_t N>
-void printInto(char (&field)[N], const char* format, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
+void putField(char (&field)[N], const std::string& text) {
     std::memset(field, 0, N);
-    std::memcpy(field, text, std::min(std::strlen(text), N - 1));
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
+// A text field's characters up to its NUL (or its end).
 template <size_t N>
-void printInto(char (&field)[N], int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    std::memset(field, 0, N);
-    std::memcpy(field, text, std::min(std::strlen(text), N - 1));
-}
-
-bool sameField(const char* a, const char* b, size_t size) {
-    return strnlen(a, size) == strnlen(b, size) && std::memcmp(a, b, strnlen(a, size)) == 0;
+std::string fieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
 }
 
 }  // namespace
@@ -72,7 +65,8 @@ std::vector<std::string> checkBetTerms(BetDialogData& data, bool editing, const 
     if (!(data.settlementDate > data.startDate) || data.settlementDate < data.endDate) {
         data.settlementDate = data.endDate;
     }
-    if (!editing && !(data.endDate > now)) messages.emplace_back("End date must be later than now.");
+    if (!editing && !(data.endDate > now))
+        messages.emplace_back("End date must be later than now.");
     if (lockedOdds && data.odds != static_cast<uint16_t>(lockedOdds->kind)) {
         messages.emplace_back(kWagersPlacedMessage);
     }
@@ -94,20 +88,19 @@ int parseWholeNumber(const char* text, size_t size) {
 
 FixedOddsData fixedOddsFields(const char* forText, const char* againstText) {
     FixedOddsData data{};
-    std::strncpy(data.forText, forText, sizeof data.forText - 1);
-    std::strncpy(data.against, againstText, sizeof data.against - 1);
+    putField(data.forText, forText);
+    putField(data.against, againstText);
     return data;
 }
 
 FixedOddsData fixedOddsOf(int oddsFor, int oddsAgainst) {
     FixedOddsData data{};
-    printInto(data.forText, oddsFor);
-    printInto(data.against, oddsAgainst);
+    putField(data.forText, platform::printfText("%d", oddsFor));
+    putField(data.against, platform::printfText("%d", oddsAgainst));
     return data;
 }
 
-std::vector<std::string> checkFixedOdds(int oddsFor, int oddsAgainst,
-                                        const BetRecord* lockedOdds) {
+std::vector<std::string> checkFixedOdds(int oddsFor, int oddsAgainst, const BetRecord* lockedOdds) {
     std::vector<std::string> messages;
     if (oddsFor < 1 || oddsAgainst < 1) messages.emplace_back("Odds values cannot less than 1.");
     if (lockedOdds && (oddsFor != lockedOdds->oddsFor || oddsAgainst != lockedOdds->oddsAgainst)) {
@@ -118,8 +111,8 @@ std::vector<std::string> checkFixedOdds(int oddsFor, int oddsAgainst,
 
 PoolSizeData poolSizeOf(const BetRecord& bet) {
     PoolSizeData data{};
-    printInto(data.outcomes, bet.oddsFor);
-    printInto(data.stake, "%-8.2f", static_cast<double>(bet.totalAgainst));
+    putField(data.outcomes, platform::printfText("%d", bet.oddsFor));
+    putField(data.stake, platform::printfText("%-8.2f", static_cast<double>(bet.totalAgainst)));
     if (bet.flags & boMultipleBettors) data.options |= poolMultipleBettors;
     if (bet.flags & boMultipleOutcomes) data.options |= poolMultipleOutcomes;
     return data;
@@ -128,12 +121,10 @@ PoolSizeData poolSizeOf(const BetRecord& bet) {
 std::vector<std::string> takePoolSize(const PoolSizeData& typed, const PoolSizeData& shown,
                                       BetRecord& bet, const BetRecord* lockedOdds) {
     const int outcomes = parseWholeNumber(typed.outcomes, sizeof typed.outcomes);
-    const bool stakeTyped = !sameField(typed.stake, shown.stake, sizeof typed.stake);
-    const float stake =
-        stakeTyped ? static_cast<float>(parseDecimal(std::string(typed.stake, strnlen(typed.stake,
-                                                                                   sizeof typed.stake))
-                                                         .c_str()))
-                   : bet.totalAgainst;
+    const bool stakeTyped = fieldText(typed.stake) != fieldText(shown.stake);
+    const float stake = stakeTyped
+                            ? static_cast<float>(parseDecimal(fieldText(typed.stake).c_str()))
+                            : bet.totalAgainst;
     std::vector<std::string> messages;
     if (outcomes < 2 || outcomes > kMaxPoolOutcomes) {
         messages.emplace_back("Outcomes cannot be less than 2 or more than 365.");

@@ -13,7 +13,7 @@
 #pragma pack(push, 1)
 // The Create a Bet dialog's data, in the order of its data-carrying controls.
 struct BetDialogData {
-    uint16_t propositionLength;         // memo
+    uint16_t propositionLength;          // memo
     char proposition[kPropositionSize];  // memo text, lines ending in CR LF
     uint16_t access;                     // check boxes: bit 0 Private, bit 1 Secret
     uint16_t odds;                       // radio buttons: the bk* codes

@@ -13,22 +13,12 @@
 #include "notices/notice_file.h"
 #include "platform/user_message.h"
 #include "shell/paths.h"
-#include "tui/dialog.h"
 #include "wagering/bet_display.h"
 #include "wagering/scan_filter.h"
 
 namespace {
 
 using bets::DateStamp;
-
-// Runs a dialog built by make until it is accepted or cancelled, then destroys it.
-template <typename Make>
-bool runDialog(Make make, void* data, const std::function<std::vector<std::string>()>& take) {
-    TDialog* d = make();
-    const bool accepted = runUntilAccepted(d, data, take);
-    destroy(d);
-    return accepted;
-}
 
 // Whether a slot of the bet holds a wager (a non-zero amount), not just an invitation. Not ok
 // when the walk found the bet's slots damaged (and said so).
@@ -43,8 +33,8 @@ BetStatus findRealWagers(const BetRecord& bet, bool& placed) {
 // The Create a Bet dialog; false when cancelled. terms holds the accepted data.
 bool runTermsDialog(BetDialogData& terms, const char* author, bool editing, const DateStamp& now,
                     const BetRecord* lockedOdds) {
-    return runDialog([&] { return makeBetDialog(author); }, &terms,
-                     [&] { return checkBetTerms(terms, editing, now, lockedOdds); });
+    return runUntilAccepted(makeBetDialog(author), &terms,
+                            [&] { return checkBetTerms(terms, editing, now, lockedOdds); });
 }
 
 // The Fixed Odds dialog, shown with the bet's odds when editing; false when cancelled.
@@ -52,7 +42,7 @@ bool runFixedOdds(const BetRecord& bet, bool editing, const BetRecord* lockedOdd
                   int& oddsAgainst) {
     FixedOddsData data =
         editing ? fixedOddsOf(bet.oddsFor, bet.oddsAgainst) : fixedOddsFields(" 1", " 1");
-    return runDialog(makeFixedOddsDialog, &data, [&] {
+    return runUntilAccepted(makeFixedOddsDialog(), &data, [&] {
         oddsFor = parseWholeNumber(data.forText, sizeof data.forText);
         oddsAgainst = parseWholeNumber(data.against, sizeof data.against);
         return checkFixedOdds(oddsFor, oddsAgainst, lockedOdds);
@@ -63,8 +53,8 @@ bool runFixedOdds(const BetRecord& bet, bool editing, const BetRecord* lockedOdd
 bool runPoolSize(BetRecord& bet, const BetRecord* lockedOdds) {
     const PoolSizeData shown = poolSizeOf(bet);
     PoolSizeData data = shown;
-    return runDialog(makePoolSizeDialog, &data,
-                     [&] { return takePoolSize(data, shown, bet, lockedOdds); });
+    return runUntilAccepted(makePoolSizeDialog(), &data,
+                            [&] { return takePoolSize(data, shown, bet, lockedOdds); });
 }
 
 // The name behind "Author:": the logged-in player's for a new bet, the author's line else.
@@ -100,7 +90,8 @@ void invitePlayers(int16_t number, const DateStamp& startDate) {
             reportUnfinished(status);
             return;
         }
-        notices::appendDateNotice(noticePath, startDate, static_cast<int16_t>(id), notices::nkInvitation);
+        notices::appendDateNotice(noticePath, startDate, static_cast<int16_t>(id),
+                                  notices::nkInvitation);
     }
 }
 

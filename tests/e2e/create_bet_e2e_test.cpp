@@ -20,6 +20,7 @@
 #include "shell/scramble.h"
 #include "tests/e2e/tmux_harness.h"
 #include "tests/unit/scratch_dir.h"
+#include "tests/unit/stored_notices.h"
 
 // Fields of the packed record are read by value (unary +): assertions take references, which
 // must not bind to a misaligned field.
@@ -36,8 +37,7 @@ std::string namesFile() {
         const char* name;
         uint16_t privileges;
     };
-    const Account accounts[] = {
-        {"Ann", 0x1F}, {"Bob", pvReferee}, {"Cy", 0}, {"Dee", 0}};
+    const Account accounts[] = {{"Ann", 0x1F}, {"Bob", pvReferee}, {"Cy", 0}, {"Dee", 0}};
     std::string out{static_cast<char>(std::size(accounts)), 0};
     for (const Account& a : accounts) {
         PlayerRecord r{};
@@ -53,12 +53,6 @@ std::string namesFile() {
     }
     return out;
 }
-
-struct Notice {
-    std::string text;
-    int player;
-    char kind;
-};
 
 class CreateBetE2E : public ::testing::Test {
 protected:
@@ -141,18 +135,7 @@ protected:
         if (bytes.size() < at + kBetRecordSize) return {};
         return decodeBetRecord(&bytes[at]);
     }
-    std::vector<Notice> notices() const {
-        std::vector<Notice> out;
-        const std::vector<uint8_t> bytes = file("wg_note.dat");
-        EXPECT_EQ(bytes.size() % 19, 0u);
-        for (size_t at = 0; at + 19 <= bytes.size(); at += 19) {
-            const char* text = reinterpret_cast<const char*>(&bytes[at]);
-            out.push_back({std::string(text, strnlen(text, 14)),
-                           static_cast<int16_t>(bytes[at + 14] | bytes[at + 15] << 8),
-                           static_cast<char>(bytes[at + 16])});
-        }
-        return out;
-    }
+    std::vector<StoredNotice> notices() const { return noticesIn(file("wg_note.dat")); }
 
     ScratchDir data;
     std::unique_ptr<TmuxSession> session;
@@ -235,7 +218,7 @@ TEST_F(CreateBetE2E, TheAuthorCreatesACategoryAndABetOfEachKindAndInvitesPlayers
         {bkFloating, 0, 1, 1, {}, "A red card"},
         {bkPool, boPrivate, 12, 1, {3}, "Goals in the final"},
     };
-    std::vector<Notice> sent = notices();
+    std::vector<StoredNotice> sent = notices();
     size_t next = 0;
     for (int n = 1; n <= 4; ++n) {
         const Expected& e = expected[n - 1];

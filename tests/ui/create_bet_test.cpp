@@ -19,6 +19,7 @@
 #include "shell/lists.h"
 #include "shell/paths.h"
 #include "tests/ui/accounts_ui_support.h"
+#include "tests/unit/stored_notices.h"
 #include "tui/program.h"
 
 // Fields of the packed record are read by value (unary +): assertions take references, which
@@ -29,12 +30,6 @@ namespace {
 constexpr const char* kNow = "2026/06/03-09";
 constexpr const char* kEnd = "2026/06/05-12";
 constexpr int kInvitees = 10;
-
-struct Notice {
-    std::string text;
-    int player;
-    char kind;
-};
 
 std::string stampText(const bets::DateStamp& stamp) {
     return std::string(stamp.text, strnlen(stamp.text, sizeof stamp.text));
@@ -63,8 +58,8 @@ std::string errorBoxText(const MemoryBackend& s) {
 MemoryBackend& acknowledge(MemoryBackend& s, const std::vector<std::string>& messages) {
     for (const std::string& message : messages) {
         s.check([message](const MemoryBackend& shown) {
-             EXPECT_NE(errorBoxText(shown).find(message), std::string::npos)
-                 << message << "\n" << dump(shown);
+             EXPECT_NE(errorBoxText(shown).find(message), std::string::npos) << message << "\n"
+                                                                             << dump(shown);
          }).type("\n");
     }
     return s;
@@ -147,18 +142,7 @@ protected:
         return bytes;
     }
     BetRecord storedBet(int n) const { return decodeBetRecord(storedRecordBytes(n).data()); }
-    std::vector<Notice> notices() const {
-        std::vector<Notice> out;
-        const std::vector<uint8_t> file = readDataFile("wg_note.dat");
-        EXPECT_EQ(file.size() % 19, 0u);
-        for (size_t at = 0; at + 19 <= file.size(); at += 19) {
-            const char* text = reinterpret_cast<const char*>(&file[at]);
-            out.push_back({std::string(text, strnlen(text, 14)),
-                           static_cast<int16_t>(file[at + 14] | file[at + 15] << 8),
-                           static_cast<char>(file[at + 16])});
-        }
-        return out;
-    }
+    std::vector<StoredNotice> notices() const { return noticesIn(readDataFile("wg_note.dat")); }
     // Nothing of a bet reached the files.
     void expectNothingStored() const {
         EXPECT_EQ(readDataFile("wg_bets.dat").size(), kBetRecordSize);
@@ -317,8 +301,7 @@ TEST_F(CreateBetTest, TenInvitationsFillTheBetAndAContinuationRecord) {
     screen.key(kbEsc).check([this](const MemoryBackend&) {
         platform::SharedFile other;
         ASSERT_TRUE(other.open(dir.file("wg_bets.dat"), false));
-        EXPECT_EQ(other.tryLock(betRecordOffset(1), kBetRecordSize),
-                  platform::LockResult::granted);
+        EXPECT_EQ(other.tryLock(betRecordOffset(1), kBetRecordSize), platform::LockResult::granted);
     });
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 
@@ -337,7 +320,7 @@ TEST_F(CreateBetTest, TenInvitationsFillTheBetAndAContinuationRecord) {
     EXPECT_EQ(+more.slots[1].player, 11);
     EXPECT_EQ(+more.slots[1].amount, 0.0f);
 
-    const std::vector<Notice> sent = notices();
+    const std::vector<StoredNotice> sent = notices();
     ASSERT_EQ(sent.size(), 1u + kInvitees);
     EXPECT_EQ(sent[0].kind, 'R');
     for (int i = 0; i < kInvitees; ++i) {
@@ -456,8 +439,8 @@ TEST_F(EditBetTest, CancellingAnyDialogLeavesTheBetAsItWas) {
 TEST_F(EditBetTest, OnceWagersArePlacedTheKindAndOddsStayButTheRestChanges) {
     BetRecord bet = pastBet();
     bet.slotCount = 2;
-    bet.slots[0] = {1, 0.0f};   // an invitation
-    bet.slots[1] = {1, 5.0f};   // a wager for
+    bet.slots[0] = {1, 0.0f};  // an invitation
+    bet.slots[1] = {1, 5.0f};  // a wager for
     bet.totalFor = 5.0f;
     betBuffer = bet;
     screen.command(cmEditBet).key(kbTab).key(kbTab).key(kbUp);  // even odds

@@ -39,26 +39,43 @@ TEST(BetTerms, EachPassShowsItsMessagesInOrder) {
     };
     const Case cases[] = {
         {"accepted", terms("Rain?", "2026/06/03-09", "2026/06/04-09", "2026/06/04-09"), false, {}},
-        {"every message at once", terms("", "2026/06/03-09", "2026/06/03-09", "2026/06/03-09"),
-         false, {none, order, past}},
+        {"every message at once",
+         terms("", "2026/06/03-09", "2026/06/03-09", "2026/06/03-09"),
+         false,
+         {none, order, past}},
         {"end before start and now",
-         terms("x", "2026/06/03-09", "2026/06/02-09", "2026/06/03-09"), false, {order, past}},
-        {"end now, start earlier", terms("x", "2026/06/01-00", "2026/06/03-09", "2026/06/03-09"),
-         false, {past}},
+         terms("x", "2026/06/03-09", "2026/06/02-09", "2026/06/03-09"),
+         false,
+         {order, past}},
+        {"end now, start earlier",
+         terms("x", "2026/06/01-00", "2026/06/03-09", "2026/06/03-09"),
+         false,
+         {past}},
         {"editing takes an end in the past",
-         terms("x", "2020/01/01-00", "2020/01/02-00", "2020/01/02-00"), true, {}},
+         terms("x", "2020/01/01-00", "2020/01/02-00", "2020/01/02-00"),
+         true,
+         {}},
         {"editing still wants the start first",
-         terms("x", "2020/01/02-00", "2020/01/01-00", "2020/01/02-00"), true, {order}},
-        {"a short stamp", terms("x", "2026/06/03-09", "2026/06/04", "2026/06/04-09"), false,
+         terms("x", "2020/01/02-00", "2020/01/01-00", "2020/01/02-00"),
+         true,
+         {order}},
+        {"a short stamp",
+         terms("x", "2026/06/03-09", "2026/06/04", "2026/06/04-09"),
+         false,
          {typed}},
-        {"month 13", terms("x", "2026/06/03-09", "2026/13/04-09", "2026/06/04-09"), false,
-         {typed}},
+        {"month 13", terms("x", "2026/06/03-09", "2026/13/04-09", "2026/06/04-09"), false, {typed}},
         {"letters in the settlement",
-         terms("", "2026/06/03-09", "2026/06/04-09", "2026/06/0x-09"), false, {none, typed}},
+         terms("", "2026/06/03-09", "2026/06/04-09", "2026/06/0x-09"),
+         false,
+         {none, typed}},
         {"hour 24 and end before start",
-         terms("x", "2026/06/05-24", "2026/06/04-09", "2026/06/04-09"), false, {typed, order}},
+         terms("x", "2026/06/05-24", "2026/06/04-09", "2026/06/04-09"),
+         false,
+         {typed, order}},
         {"other separators are normalised",
-         terms("x", "2026.06.03 09", "2026.06.04 10", "2026.06.04 10"), false, {}},
+         terms("x", "2026.06.03 09", "2026.06.04 10", "2026.06.04 10"),
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         BetDialogData data = c.data;
@@ -71,12 +88,12 @@ TEST(BetTerms, StampValidityFollowsTheCalendar) {
         const char* stamp;
         bool valid;
     };
-    for (const Case& c : {Case{"2026/06/03-09", true}, Case{"2026/06/03-23", true},
-                          Case{"2026/06/03-24", false}, Case{"2026/00/03-09", false},
-                          Case{"2026/06/31-09", false}, Case{"2026/02/29-00", false},
-                          Case{"2028/02/29-00", true}, Case{"2100/02/29-00", false},
-                          Case{"2000/02/29-00", true}, Case{"0000/01/01-00", false},
-                          Case{"2026/06/00-09", false}, Case{"2026/ 6/03-09", false}}) {
+    for (const Case& c :
+         {Case{"2026/06/03-09", true}, Case{"2026/06/03-23", true}, Case{"2026/06/03-24", false},
+          Case{"2026/00/03-09", false}, Case{"2026/06/31-09", false}, Case{"2026/02/29-00", false},
+          Case{"2028/02/29-00", true}, Case{"2100/02/29-00", false}, Case{"2000/02/29-00", true},
+          Case{"0000/01/01-00", false}, Case{"2026/06/00-09", false},
+          Case{"2026/ 6/03-09", false}}) {
         EXPECT_EQ(bets::isValidStamp(bets::stampFromText(c.stamp)), c.valid) << c.stamp;
     }
     DateStamp unterminated = bets::stampFromText("2026/06/03-09");
@@ -106,9 +123,9 @@ TEST(BetTerms, WholeNumbersReadAsFarAsTheirDigitsGo) {
         const char* text;
         int value;
     };
-    for (const Case& c : {Case{" 1", 1}, Case{"3", 3}, Case{"  -1", -1}, Case{"+12x", 12},
-                          Case{"abc", 0}, Case{"", 0}, Case{"-", 0}, Case{"1 2", 1},
-                          Case{"--2", 0}, Case{"9999999", 9999999}}) {
+    for (const Case& c :
+         {Case{" 1", 1}, Case{"3", 3}, Case{"  -1", -1}, Case{"+12x", 12}, Case{"abc", 0},
+          Case{"", 0}, Case{"-", 0}, Case{"1 2", 1}, Case{"--2", 0}, Case{"9999999", 9999999}}) {
         EXPECT_EQ(parseWholeNumber(c.text, std::strlen(c.text) + 1), c.value) << c.text;
     }
 }
@@ -149,17 +166,17 @@ TEST(BetTerms, PoolLimits) {
     const PoolSizeData shown = poolSizeOf(fresh);
     EXPECT_STREQ(shown.outcomes, "1");
     EXPECT_STREQ(shown.stake, "0.00   ");
-    for (const Case& c : {Case{"2", "0.01", {}}, Case{"365", "5", {}},
-                          Case{"1", "0.01", {outcomes}}, Case{"366", "0.01", {outcomes}},
-                          Case{"12", "0.009", {stake}}, Case{"1", "0.00   ", {outcomes, stake}},
-                          Case{"12", "-3", {stake}}}) {
+    for (const Case& c :
+         {Case{"2", "0.01", {}}, Case{"365", "5", {}}, Case{"1", "0.01", {outcomes}},
+          Case{"366", "0.01", {outcomes}}, Case{"12", "0.009", {stake}},
+          Case{"1", "0.00   ", {outcomes, stake}}, Case{"12", "-3", {stake}}}) {
         BetRecord bet = fresh;
         EXPECT_EQ(takePoolSize(poolFields(c.outcomes, c.stake), shown, bet, nullptr), c.expected)
             << c.outcomes << " / " << c.stake;
     }
     BetRecord bet = fresh;
-    ASSERT_TRUE(takePoolSize(poolFields("12", "0.01", poolMultipleBettors), shown, bet, nullptr)
-                    .empty());
+    ASSERT_TRUE(
+        takePoolSize(poolFields("12", "0.01", poolMultipleBettors), shown, bet, nullptr).empty());
     EXPECT_EQ(bet.oddsFor, 12);
     EXPECT_EQ(bet.totalAgainst, 0.01f);
     EXPECT_EQ(bet.flags, boMultipleBettors);
@@ -240,7 +257,8 @@ TEST(BetTerms, OnceWagersArePlacedTheOddsStay) {
 
     EXPECT_TRUE(checkFixedOdds(3, 2, &fixed).empty());
     EXPECT_EQ(checkFixedOdds(3, 1, &fixed), refused);
-    EXPECT_EQ(checkFixedOdds(0, 2, &fixed), (Messages{"Odds values cannot less than 1.", refused[0]}));
+    EXPECT_EQ(checkFixedOdds(0, 2, &fixed),
+              (Messages{"Odds values cannot less than 1.", refused[0]}));
 
     BetRecord pool{};
     pool.kind = bkPool;
