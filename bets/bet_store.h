@@ -30,8 +30,9 @@
 // comment says otherwise.
 enum class BetStatus {
     ok,
-    abandoned,  // a lock wait was given up: the caller says so (nothing was written)
-    lockLost,   // a lock was lost: the caller says so (no further write reaches the file)
+    abandoned,  // a lock wait was given up: nothing was written; the caller says so
+    lockLost,   // a lock was lost: no further write reaches the file; the caller says so
+                // (both with platform::showLockFailure)
     damaged,    // "The bet file is damaged." was shown
     full,       // "The bet file is full." was shown
     linkError,  // "Link Error" was shown
