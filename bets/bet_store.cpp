@@ -42,6 +42,15 @@ BetStatus lockStatus(platform::LockResult result) {
     }
 }
 
+BetStatus reportLockFailure(BetStatus status) {
+    if (status == BetStatus::abandoned) {
+        platform::showLockFailure(platform::LockResult::abandoned);
+    } else if (status == BetStatus::lockLost) {
+        platform::showLockFailure(platform::LockResult::lost);
+    }
+    return status;
+}
+
 BetRecord readBet(int n) {
     uint8_t bytes[kBetRecordSize];
     readRecord(n, bytes);

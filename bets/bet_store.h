@@ -40,6 +40,9 @@ enum class BetStatus {
 
 // A lock's result as a status: granted is ok, lost is lockLost, anything else abandoned.
 BetStatus lockStatus(platform::LockResult result);
+// Says what an abandoned wait or a lost lock leaves undone (platform::showLockFailure); other
+// statuses have shown their message where they were found. Returns status.
+BetStatus reportLockFailure(BetStatus status);
 
 constexpr uint32_t betRecordOffset(int n) {
     return static_cast<uint32_t>(n) * static_cast<uint32_t>(kBetRecordSize);

@@ -64,16 +64,6 @@ const char* authorText(const BetRecord& bet, bool editing) {
     return known ? playerLines[bet.author] : "";
 }
 
-// Tells what a bet-file operation that did not end well leaves undone, where it has not
-// said so itself.
-void reportUnfinished(BetStatus status) {
-    if (status == BetStatus::abandoned) {
-        platform::showLockFailure(platform::LockResult::abandoned);
-    } else if (status == BetStatus::lockLost) {
-        platform::showLockFailure(platform::LockResult::lost);
-    }
-}
-
 // Invites players until the picker is cancelled: each gets a reserved slot in the new bet
 // (record number, in betBuffer) and an invitation notice with its start date.
 void invitePlayers(int16_t number, const DateStamp& startDate) {
@@ -87,7 +77,7 @@ void invitePlayers(int16_t number, const DateStamp& startDate) {
         }
         const BetStatus status = addWagerSlot(number, 0.0f, static_cast<int16_t>(id));
         if (status != BetStatus::ok) {
-            reportUnfinished(status);
+            reportLockFailure(status);
             return;
         }
         notices::appendDateNotice(noticePath, startDate, static_cast<int16_t>(id),
@@ -101,7 +91,7 @@ void storeNewBet() {
     BetRecord bet = betBuffer;
     const BetStatus status = appendNewBet(bet);
     if (status != BetStatus::ok) {
-        reportUnfinished(status);
+        reportLockFailure(status);
         return;
     }
     betBuffer = bet;

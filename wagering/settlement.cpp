@@ -8,7 +8,6 @@
 #include "notices/notice_record.h"
 #include "platform/user_message.h"
 #include "shell/paths.h"
-#include "wagering/lock_failure.h"
 #include "wagering/player_money.h"
 
 namespace {

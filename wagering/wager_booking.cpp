@@ -4,7 +4,6 @@
 #include "bets/bet_buffer.h"
 #include "bets/bet_chains.h"
 #include "bets/wager_slots.h"
-#include "wagering/lock_failure.h"
 #include "wagering/money.h"
 #include "wagering/player_money.h"
 #include "wagering/wager_step.h"
