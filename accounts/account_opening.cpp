@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "accounts/matching.h"
 #include "accounts/names_file.h"
 #include "shell/setup_record.h"
 
@@ -11,9 +12,17 @@ namespace {
 constexpr uint16_t kManagerBits = pvProgramManager | pvAccountsManager;
 constexpr uint32_t kHeaderLength = 2;
 
+// The first record from knownCount on whose name matches, or -1.
+int addedAccountNamed(const char* name, int knownCount, PlayerRecord& record) {
+    for (int id = std::max(knownCount, 0); id < playerCount; ++id) {
+        if (readPlayerRecord(id, record) && nameMatches(name, record)) return id;
+    }
+    return -1;
+}
+
 }  // namespace
 
-OpenAccountResult openAccount(const char* name, const char* password, int16_t& id,
+OpenAccountResult openAccount(const char* name, const char* password, int knownCount, int16_t& id,
                               PlayerRecord& record) {
     platform::SharedFile& file = namesFile();
     switch (file.lock(0, kHeaderLength)) {
@@ -30,7 +39,13 @@ OpenAccountResult openAccount(const char* name, const char* password, int16_t& i
         return result;
     };
     readPlayerCount();
-    if (playerCount < 0 || playerCount >= kMaxPlayers) return endWith(OpenAccountResult::full);
+    if (playerCount < 0 || playerCount > kMaxPlayers) return endWith(OpenAccountResult::full);
+    const int taken = addedAccountNamed(name, knownCount, record);
+    if (taken >= 0) {
+        id = static_cast<int16_t>(taken);
+        return endWith(OpenAccountResult::nameTaken);
+    }
+    if (playerCount == kMaxPlayers) return endWith(OpenAccountResult::full);
 
     record = PlayerRecord{};
     std::strncpy(record.name, name, kPlayerNameSize - 2);

@@ -5,12 +5,17 @@
 
 #include "accounts/player_record.h"
 
-enum class OpenAccountResult { opened, full, lockLost, abandoned };
+enum class OpenAccountResult { opened, nameTaken, full, lockLost, abandoned };
 
 // Opens an account for name with password, taking the new-account template of the setup
 // record (whose Program Manager and Accounts Manager bits are then cleared for later
 // accounts). The whole step runs under the names header lock and re-reads playerCount under
-// it, so two stations never take the same slot. With 256 accounts, or when the lock was lost or
-// the action abandoned, nothing is written. On success id and record are the new account's.
-OpenAccountResult openAccount(const char* name, const char* password, int16_t& id,
+// it, so two stations never take the same slot.
+//
+// knownCount is the count the login read when it matched name against the records: a record
+// from there on that name now matches (another station opened it meanwhile) gives nameTaken
+// with that account's id and record, and nothing is opened. With 256 accounts, or when the
+// lock was lost or the action abandoned, nothing is written. On success id and record are the
+// new account's.
+OpenAccountResult openAccount(const char* name, const char* password, int knownCount, int16_t& id,
                               PlayerRecord& record);

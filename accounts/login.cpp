@@ -202,14 +202,18 @@ void logInTo(int id, const PlayerRecord& account) {
     platform::exitProgram(result == platform::LockResult::abandoned ? kEndedByUser : kCannotStart);
 }
 
-// Opens an account under the typed name and returns its id.
-int openNewAccount(const std::string& typed) {
+// Opens an account under the typed name and returns its id; when another station opened one
+// under the name meanwhile, logs in to that one instead.
+int openNewAccount(const std::string& typed, int knownCount) {
     const std::string password = askNewAccount(typed);
     int16_t id = -1;
     PlayerRecord account{};
-    switch (openAccount(CurrentPlayer.name, password.c_str(), id, account)) {
+    switch (openAccount(CurrentPlayer.name, password.c_str(), knownCount, id, account)) {
         case OpenAccountResult::opened:
             CurrentPlayer.privileges = account.privileges;
+            break;
+        case OpenAccountResult::nameTaken:
+            logInTo(id, account);
             break;
         case OpenAccountResult::full:
             showError("No more accounts can be opened.");
@@ -252,7 +256,7 @@ void login() {
     } else if (setupRecord.disallowNewAccounts != 0) {
         noAccount(typed);
     } else {
-        found = openNewAccount(typed);
+        found = openNewAccount(typed, count);
     }
 
     playersText = std::to_string(static_cast<unsigned>(static_cast<uint16_t>(playerCount)));

@@ -24,7 +24,8 @@ class AccountOpeningStress : public AccountsDataDir {};
     PlayerRecord record;
     if (!openNamesFile()) ::_exit(255);
     const std::string name = "Station " + std::to_string(number);
-    if (openAccount(name.c_str(), "pw", id, record) != OpenAccountResult::opened) ::_exit(255);
+    if (openAccount(name.c_str(), "pw", readPlayerCount(), id, record) != OpenAccountResult::opened)
+        ::_exit(255);
     ::_exit(id);
 }
 

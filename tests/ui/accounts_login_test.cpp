@@ -138,6 +138,29 @@ TEST_F(LoginTest, AnAccountOpeningThatWaitsForAStoppedStationIsAbandoned) {
     EXPECT_EQ(station.tryLock(0, 2), platform::LockResult::granted) << "the header is released";
 }
 
+TEST_F(LoginTest, AnAccountOpenedElsewhereUnderTheSameNameMeanwhileIsLoggedInto) {
+    withAccounts({playerRecord("Ann", "a", 0x1F)});
+    writeDataFile("wg_setup.dat", setupFile(0x07, false));
+    screen.type("Zoe\n")
+        .check([this](const MemoryBackend&) {
+            // Another station opens Zoe's account while this one asks whether to open it.
+            platform::SharedFile other;
+            ASSERT_TRUE(other.open(dir.file("wg_names.dat"), false));
+            const std::string record = storedRecord(playerRecord("Zoe", "theirs", 0x07));
+            ASSERT_EQ(other.writeAt(playerRecordOffset(1), record.data(), record.size()), 50);
+            ASSERT_EQ(other.writeAt(0, "\x02\x00", 2), 2);
+        })
+        .type("\nmine\nmine\n")
+        .check(expectShown({"Zoe", "Please enter your password:"}))
+        .type("theirs\n")
+        .check(expectShown({"ACCOUNT INFO for #1    Zoe", "# Players    :2"}));
+    ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
+    EXPECT_EQ(CurrentPlayer.id, 1);
+    const std::vector<uint8_t> names = readDataFile("wg_names.dat");
+    EXPECT_EQ(names.size(), playerRecordOffset(2)) << "no second account under the name";
+    EXPECT_EQ(names[0], 2);
+}
+
 TEST_F(LoginTest, AccountZeroHoldsEveryPrivilegeWhateverItsRecordSays) {
     withAccounts({playerRecord("Ann", "a", 0x00)});
     logIn("Ann", "a").check([](const MemoryBackend&) {

@@ -32,7 +32,8 @@ TEST_F(NamesFileTest, FirstAccountTakesTheTemplateAndClearsItsManagerBits) {
     ASSERT_TRUE(openNamesFile());
     int16_t id = -1;
     PlayerRecord record;
-    ASSERT_EQ(openAccount("Ann Smith", "secret", id, record), OpenAccountResult::opened);
+    ASSERT_EQ(openAccount("Ann Smith", "secret", readPlayerCount(), id, record),
+              OpenAccountResult::opened);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(+record.privileges, 0xFFFF);
     EXPECT_FLOAT_EQ(+record.freeFunds, 100.0f);
@@ -53,7 +54,7 @@ TEST_F(NamesFileTest, FirstAccountTakesTheTemplateAndClearsItsManagerBits) {
     loadSetup();
     EXPECT_EQ(setupRecord.newAccountPrivileges, 0xFFE7);
 
-    ASSERT_EQ(openAccount("Bob", "pw", id, record), OpenAccountResult::opened);
+    ASSERT_EQ(openAccount("Bob", "pw", readPlayerCount(), id, record), OpenAccountResult::opened);
     EXPECT_EQ(id, 1);
     EXPECT_EQ(+record.privileges, 0xFFE7);
     PlayerRecord back;
@@ -67,14 +68,14 @@ TEST_F(NamesFileTest, The257thAccountIsRefusedAndNothingIsWritten) {
     int16_t id = -1;
     PlayerRecord record;
     for (int i = 0; i < kMaxPlayers; ++i) {
-        ASSERT_EQ(openAccount(("P" + std::to_string(i)).c_str(), "", id, record),
+        ASSERT_EQ(openAccount(("P" + std::to_string(i)).c_str(), "", readPlayerCount(), id, record),
                   OpenAccountResult::opened);
     }
     EXPECT_EQ(id, 255);
     const std::vector<uint8_t> names = fileBytes(namesPath);
     const std::vector<uint8_t> setup = fileBytes(setupPath);
     EXPECT_EQ(names.size(), playerRecordOffset(256));
-    EXPECT_EQ(openAccount("Late", "", id, record), OpenAccountResult::full);
+    EXPECT_EQ(openAccount("Late", "", readPlayerCount(), id, record), OpenAccountResult::full);
     EXPECT_EQ(fileBytes(namesPath), names);
     EXPECT_EQ(fileBytes(setupPath), setup);
 }
@@ -83,7 +84,7 @@ TEST_F(NamesFileTest, AShortRecordReadsAsAnEmptyName) {
     ASSERT_TRUE(openNamesFile());
     int16_t id;
     PlayerRecord record;
-    ASSERT_EQ(openAccount("Ann", "", id, record), OpenAccountResult::opened);
+    ASSERT_EQ(openAccount("Ann", "", readPlayerCount(), id, record), OpenAccountResult::opened);
     ASSERT_EQ(::truncate(namesPath.c_str(), 2 + 30), 0);
     EXPECT_FALSE(readPlayerRecord(0, record));
     EXPECT_EQ(record.name[0], '\0');
@@ -104,7 +105,7 @@ TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
     ASSERT_TRUE(openNamesFile());
     int16_t id;
     PlayerRecord mine;
-    ASSERT_EQ(openAccount("Ann", "old", id, mine), OpenAccountResult::opened);
+    ASSERT_EQ(openAccount("Ann", "old", readPlayerCount(), id, mine), OpenAccountResult::opened);
 
     // Another station's handle books money after this one read the record.
     platform::SharedFile other;
