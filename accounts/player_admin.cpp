@@ -105,6 +105,10 @@ void editPlayers() {
         new TCheckBoxes(TRect(8, 7, 34, 12), {"Create ~B~ets", "Create ~C~ategories", "~R~eferee",
                                               "~A~ccounts Manager", "~P~rogram Manager"});
     d->insert(privileges);
+    // Only a Program Manager grants or revokes Program Manager (item 4 is that bit).
+    if (!(CurrentPlayer.privileges & pvProgramManager)) {
+        privileges->setButtonState(pvProgramManager, false);
+    }
     d->insert(new TLabel(TRect(4, 6, 16, 7), "Privilege:", privileges));
     auto* freeFunds = new TInputLine(TRect(18, 15, 28, 16), 9);
     d->insert(freeFunds);

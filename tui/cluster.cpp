@@ -60,18 +60,28 @@ int TCluster::findSel(TPoint local) const {
     return -1;
 }
 
+void TCluster::setButtonState(uint32_t mask, bool enable) {
+    enableMask = enable ? enableMask | mask : enableMask & ~mask;
+    drawView();
+}
+
+bool TCluster::buttonState(int item) const {
+    return item >= 32 || (enableMask >> item & 1) != 0;
+}
+
 void TCluster::drawBox(std::string_view icon, uint8_t marker) {
     const bool disabled = state & sfDisabled;
-    const uint16_t normal =
-        disabled ? getColor(cDisabled << 8 | cDisabled) : getColor(cNormalShortcut << 8 | cNormal);
+    const uint16_t dimmed = getColor(cDisabled << 8 | cDisabled);
+    const uint16_t normal = disabled ? dimmed : getColor(cNormalShortcut << 8 | cNormal);
     const uint16_t selected = getColor(cSelectedShortcut << 8 | cSelected);
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {
         b.moveChar(0, ' ', normal & 0xFF, size.x);
         for (int i = y; i < count(); i += size.y) {
             const int x = column(i);
-            const uint16_t color =
-                (!disabled && (state & sfFocused) && i == sel) ? selected : normal;
+            const uint16_t color = !buttonState(i)                                  ? dimmed
+                                   : (!disabled && (state & sfFocused) && i == sel) ? selected
+                                                                                    : normal;
             b.moveChar(x, ' ', color & 0xFF, columnEnd(i) - x);
             b.moveStr(x, icon, color & 0xFF);
             if (mark(i)) b.putChar(x + 2, marker);
@@ -87,10 +97,16 @@ void TCluster::setState(uint16_t aState, bool enable) {
     if (aState & (sfFocused | sfSelected)) drawView();
 }
 
-void TCluster::moveSel(int to) {
+// Moves the selection to item to, or on in the direction of step past disabled items.
+void TCluster::moveSel(int to, int step) {
     if (count() == 0) return;
-    sel = (to % count() + count()) % count();
-    movedTo(sel);
+    for (int tries = 0; tries < count(); ++tries, to += step) {
+        const int item = (to % count() + count()) % count();
+        if (!buttonState(item)) continue;
+        sel = item;
+        movedTo(sel);
+        break;
+    }
     drawView();
 }
 
@@ -99,6 +115,7 @@ void TCluster::handleEvent(TEvent& event) {
     if (event.what == evMouseDown) {
         TEvent e = event;
         int item = findSel(makeLocal(e.mouse.where));
+        if (item >= 0 && !buttonState(item)) item = -1;
         if (item >= 0) moveSel(item);
         while (mouseEvent(e, evMouseMove | evMouseAuto)) {
         }
@@ -116,7 +133,7 @@ void TCluster::handleEvent(TEvent& event) {
         const int rows = std::max(size.y, 1);
         switch (key) {
             case kbUp:
-                moveSel(sel - 1);
+                moveSel(sel - 1, -1);
                 clearEvent(event);
                 return;
             case kbDown:
@@ -124,7 +141,7 @@ void TCluster::handleEvent(TEvent& event) {
                 clearEvent(event);
                 return;
             case kbLeft:
-                moveSel(sel - rows >= 0 ? sel - rows : sel - 1);
+                moveSel(sel - rows >= 0 ? sel - rows : sel - 1, -1);
                 clearEvent(event);
                 return;
             case kbRight:
@@ -132,7 +149,7 @@ void TCluster::handleEvent(TEvent& event) {
                 clearEvent(event);
                 return;
             case ' ':
-                press(sel);
+                if (buttonState(sel)) press(sel);
                 drawView();
                 clearEvent(event);
                 return;
@@ -144,7 +161,7 @@ void TCluster::handleEvent(TEvent& event) {
         (state & sfFocused) || (owner && owner->phase == TGroup::phPostProcess);
     for (int i = 0; i < count(); ++i) {
         const char hot = hotKey(strings[i]);
-        if (!hot) continue;
+        if (!hot || !buttonState(i)) continue;
         const bool plain = plainAllowed && key < 0x100 &&
                            std::toupper(event.keyDown.charCode) == static_cast<uint8_t>(hot);
         if (getAltChar(key) == hot || plain) {

@@ -2,7 +2,8 @@
 // " (•) text" with an optional ~X~ hot letter. Up/Down (and Left/Right across columns) move the
 // selection, Space presses the selected item, Alt+hot letter (or the plain one while the cluster
 // is focused or the focused view leaves it unused) focuses the cluster and presses that item;
-// a click presses the item under the mouse. Data: a 16-bit word (dataSize 2).
+// a click presses the item under the mouse. A disabled item is drawn in the disabled colour and
+// can be neither pressed nor selected. Data: a 16-bit word (dataSize 2).
 #pragma once
 
 #include <initializer_list>
@@ -28,6 +29,10 @@ public:
     virtual void press(int item) = 0;
     virtual void movedTo(int item) { (void)item; }
 
+    // Bit k of mask stands for item k (items 0-31).
+    void setButtonState(uint32_t mask, bool enable);
+    bool buttonState(int item) const;
+
     std::vector<std::string> strings;
     uint16_t value = 0;
     int sel = 0;
@@ -42,7 +47,8 @@ private:
     int columnEnd(int item) const;  // x where the next column starts
     int row(int item) const { return size.y > 0 ? item % size.y : 0; }
     int findSel(TPoint local) const;
-    void moveSel(int to);
+    void moveSel(int to, int step = 1);
+    uint32_t enableMask = 0xFFFFFFFF;
 };
 
 // Check boxes: bit k of the value is item k.

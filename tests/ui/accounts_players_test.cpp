@@ -98,6 +98,42 @@ TEST_F(PlayersTest, EditWithoutProgramManagerHidesThePasswordAndKeepsIt) {
     EXPECT_EQ(+ann.privileges, 0x1F);
 }
 
+TEST_F(PlayersTest, OnlyAProgramManagerGrantsOrRevokesProgramManager) {
+    // Cy, an Accounts Manager only, edits in the picker's order (it opens where he left it).
+    const struct {
+        const char* what;
+        int id;  // also the picker's moves down
+        bool byClick;
+        const char* shown;
+        uint16_t stored;
+    } cases[] = {
+        {"revoking Ann's with Alt-P", 0, false, "[X] Program Manager", 0x1F},
+        {"granting his own with a click", 2, true, "[ ] Program Manager", pvAccountsManager},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logIn("Cy", "cy").command(cmEditPlayers);
+        for (int i = 0; i < c.id; ++i) screen.key(kbDown);
+        screen.type("\n");
+        if (c.byClick) {
+            screen.click(kDialogX + 11, kDialogY + 11);
+        } else {
+            screen.alt('p');
+        }
+        screen
+            .check([&c](const MemoryBackend& s) {
+                expectAt(s, 9, 11, c.shown);
+                EXPECT_NE(s.attrAt(kDialogX + 13, kDialogY + 11),
+                          s.attrAt(kDialogX + 13, kDialogY + 9))
+                    << "drawn unlike the Referee box, as disabled";
+            })
+            .key(kbEnter);
+        ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
+        EXPECT_EQ(+stored(c.id).privileges, c.stored);
+        screen = MemoryBackend(80, 25);
+    }
+}
+
 TEST_F(PlayersTest, EditingAPlayersPrivilegeKeepsMoneyBookedMeanwhile) {
     logIn("Ann", "secret")
         .command(cmEditPlayers)

@@ -70,6 +70,24 @@ TEST_F(ClusterTest, CheckBoxesShowAndToggleTheWordBits) {
     EXPECT_EQ(out, 0xFFF0 | 0x1 | 0x8);
 }
 
+TEST_F(ClusterTest, ADisabledItemIsPassedOverAndNeverPressed) {
+    ClusterDialog d;
+    d.boxes->setButtonState(0x2, false);  // Create Bets
+    screen
+        .check([&](const MemoryBackend&) {
+            EXPECT_EQ(dialogAttr(10, 4), d.boxes->getColor(5) & 0xFF) << "the disabled colour";
+        })
+        .key(kbDown)  // passes over Create Bets
+        .check([&](const MemoryBackend&) { EXPECT_EQ(d.boxes->sel, 2); })
+        .key(kbUp)
+        .check([&](const MemoryBackend&) { EXPECT_EQ(d.boxes->sel, 0); })
+        .alt('c')            // its hot letter
+        .click(8, rowOf(4))  // a click on it
+        .key(kbEsc);
+    EXPECT_EQ(run(d.dialog.get()), cmCancel);
+    EXPECT_EQ(d.boxes->value, 0);
+}
+
 TEST_F(ClusterTest, RadioButtonsChooseOneIndex) {
     ClusterDialog d;
     const uint16_t one = 1;
