@@ -1,6 +1,9 @@
 #include "alarm/notice_display.h"
 
 #include <cstring>
+#include <string>
+
+#include "platform/console_text.h"
 
 namespace alarm_tool {
 
@@ -21,18 +24,18 @@ bool isDue(const NoticeRecord& record, const bets::DateStamp& now) {
 
 bool printNotice(std::FILE* out, const NoticeRecord& record) {
     // The field need not hold a terminator; what lies beyond it is not the notice's.
-    char text[sizeof record.text + 1] = {};
-    std::memcpy(text, record.text, sizeof record.text);
+    const std::string text =
+        platform::printableText({record.text, strnlen(record.text, sizeof record.text)});
     int printed = -1;
     switch (record.noticeKind) {
         case notices::nkWon:
-            printed = std::fprintf(out, "\nYou have won $%14s!\n", text);
+            printed = std::fprintf(out, "\nYou have won $%14s!\n", text.c_str());
             break;
         case notices::nkLost:
-            printed = std::fprintf(out, "\nYou have lost $%14s...\n", text);
+            printed = std::fprintf(out, "\nYou have lost $%14s...\n", text.c_str());
             break;
         case notices::nkCanceled:
-            printed = std::fprintf(out, "\nYour $%14s bet was canceled...\n", text);
+            printed = std::fprintf(out, "\nYour $%14s bet was canceled...\n", text.c_str());
             break;
         case notices::nkInvitation:
             printed = std::fputs("\nYou have been invited to a Wagora...\n", out);

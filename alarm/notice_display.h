@@ -14,7 +14,8 @@ namespace alarm_tool {
 bool isShownKind(char kind);
 // Won, lost and canceled are due at once; invitations and referee reminders from their stamp.
 bool isDue(const notices::NoticeRecord& record, const bets::DateStamp& now);
-// Prints the notice and flushes; false when the output failed.
+// Prints the notice (its text as platform::printableText) and flushes; false when the output
+// failed.
 bool printNotice(std::FILE* out, const notices::NoticeRecord& record);
 std::vector<platform::ToneStep> tuneFor(char kind);
 

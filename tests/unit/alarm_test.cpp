@@ -158,6 +158,12 @@ TEST_F(AlarmRunTest, EveryKindHasItsText) {
     EXPECT_EQ(tone.tunes[2], alarm_tool::tuneFor('X'));
 }
 
+TEST_F(AlarmRunTest, ATextReachesTheTerminalWithoutControlBytes) {
+    // Whoever can write the data directory could otherwise clear a player's screen or worse.
+    writeFile(notice("\x1b]0;pwn\x07\x9b" "2J", 5, 'W'));
+    EXPECT_EQ(run(5).out, "\nYou have won $   ?]0;pwn??2J!\n");
+}
+
 TEST_F(AlarmRunTest, ARefereeNoticeIsDueFromItsHour) {
     const std::string file = notice("1994/06/05-11", 5, 'R');
     writeFile(file);
