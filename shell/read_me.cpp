@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "tui/message_box.h"
 #include "tui/scroll_bar.h"
@@ -20,6 +21,7 @@ bool readWholeFile(const std::string& path, std::string& contents) {
     if (fd < 0) return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+    if (ok && S_ISREG(st.st_mode)) contents.reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
     while (ok) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -36,27 +38,33 @@ bool readWholeFile(const std::string& path, std::string& contents) {
 
 }  // namespace
 
-std::vector<std::string> splitTextLines(std::string_view contents) {
-    // Text mode first: CR LF becomes LF; a lone CR stays.
-    std::string text;
-    text.reserve(contents.size());
-    for (size_t i = 0; i < contents.size(); ++i) {
-        char c = contents[i];
-        if (c == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') continue;
-        text.push_back(c == '\0' ? ' ' : c);
+TextLines::TextLines(std::string contents) : text_(std::move(contents)) {
+    // Each line is copied to the front of the buffer over the line ends already dropped.
+    const size_t n = text_.size();
+    size_t in = 0;
+    size_t out = 0;
+    auto crBeforeLf = [&](size_t at) {
+        return text_[at] == '\r' && at + 1 < n && text_[at + 1] == '\n';
+    };
+    while (in < n) {
+        for (size_t length = 0; in < n && length < kMaxReadMeLine; ++in) {
+            if (crBeforeLf(in)) continue;
+            if (text_[in] == '\n') break;
+            text_[out++] = text_[in] == '\0' ? ' ' : text_[in];
+            ++length;
+        }
+        // Only a line end is dropped: after a cut line the next character starts the next line.
+        if (in < n && crBeforeLf(in)) ++in;
+        if (in < n && text_[in] == '\n') ++in;
+        starts_.push_back(out);
     }
+    text_.resize(out);
+}
 
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = std::min(text.find('\n', pos), text.size());
-        end = std::min(end, pos + kMaxReadMeLine);
-        lines.emplace_back(text, pos, end - pos);
-        pos = end;
-        // Only a line feed is dropped: after a cut line the next character starts the next line.
-        if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
-    return lines;
+std::string_view TextLines::line(int index) const {
+    if (index < 0 || index >= count()) return {};
+    const size_t at = starts_[static_cast<size_t>(index)];
+    return std::string_view(text_).substr(at, starts_[static_cast<size_t>(index) + 1] - at);
 }
 
 TFileViewer::TFileViewer(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
@@ -73,9 +81,9 @@ bool TFileViewer::readFile() {
         messageBox("Invalid drive or directory", mfError | mfOKButton);
         return false;
     }
-    for (const std::string& line : splitTextLines(contents)) {
-        width = std::max(width, static_cast<int>(line.size()));
-        lines.insert(newStr(line.c_str()));
+    lines = TextLines(std::move(contents));
+    for (int i = 0; i < lines.count(); ++i) {
+        width = std::max(width, static_cast<int>(lines.line(i).size()));
     }
     return true;
 }
@@ -91,7 +99,7 @@ void TFileViewer::draw() {
         b.moveChar(0, ' ', color, size.x);
         const int n = delta.y + y;
         if (n < count) {
-            std::string_view line = lines.at(n);
+            std::string_view line = lines.line(n);
             if (static_cast<int>(line.size()) >= delta.x)
                 b.moveStr(0, line.substr(delta.x), color, size.x);
         }

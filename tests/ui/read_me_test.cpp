@@ -17,7 +17,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(SplitTextLines, LineEndsAndEmptyLines) {
+Lines splitTextLines(std::string contents) {
+    const TextLines lines(std::move(contents));
+    Lines out;
+    for (int i = 0; i < lines.count(); ++i) out.emplace_back(lines.line(i));
+    return out;
+}
+
+TEST(TextLines, LineEndsAndEmptyLines) {
     struct Case {
         const char* name;
         std::string contents;
@@ -37,7 +44,7 @@ TEST(SplitTextLines, LineEndsAndEmptyLines) {
     for (const Case& c : cases) EXPECT_EQ(splitTextLines(c.contents), c.lines) << c.name;
 }
 
-TEST(SplitTextLines, LongLinesLoseNoCharacter) {
+TEST(TextLines, LongLinesLoseNoCharacter) {
     std::string text;
     for (int i = 0; i < 600; ++i) text.push_back(static_cast<char>('!' + i % 90));
     const std::string a = text.substr(0, 256), b = text.substr(256, 256), c = text.substr(512);
