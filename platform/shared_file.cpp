@@ -224,6 +224,18 @@ long SharedFile::readAt(uint32_t offset, void* buffer, size_t count) {
     return static_cast<long>(done);
 }
 
+long SharedFile::tryReadAt(uint32_t offset, void* buffer, size_t count) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    ssize_t n;
+    do {
+        n = ::pread(fd_, buffer, count, static_cast<off_t>(offset));
+    } while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}
+
 long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
     if (fd_ < 0 || lockLost_) {
         errno = fd_ < 0 ? EBADF : ENOLCK;

@@ -58,6 +58,9 @@ public:
     // without asking the abandon hook. A write that transfers a byte is the current action's
     // point of no return; in an abandoned action writes fail with ECANCELED.
     long readAt(uint32_t offset, void* buffer, size_t count);
+    // One attempt, for a reader that must not wait: a range another client locked (SMB) gives
+    // -1 with errno EACCES at once.
+    long tryReadAt(uint32_t offset, void* buffer, size_t count);
     long writeAt(uint32_t offset, const void* buffer, size_t count);
     long append(const void* buffer, size_t count);  // write at the end of the file
     long size() const;                              // -1 on error
