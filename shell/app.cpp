@@ -16,6 +16,7 @@
 #include "shell/setup_record.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
+#include "wagering/bet_browser.h"
 
 namespace {
 
@@ -144,14 +145,26 @@ void TBettingApp::dispatch(uint16_t command) {
         case cmCreateBet:
             createBet(false);
             break;
-        // The bet browser (scans) is reached here once it exists.
         case cmScanAll:
+            browseBets(scAll);
+            break;
         case cmScanReferee:
+            browseBets(scReferee);
+            break;
         case cmScanOpen:
+            browseBets(scOpen);
+            break;
         case cmScanCurrent:
+            browseBets(scCurrent);
+            break;
         case cmScanSettled:
+            browseBets(scSettled);
+            break;
         case cmScanYours:
+            browseBets(scYours);
+            break;
         case cmScanClosed:
+            browseBets(scClosed);
             break;
         default:
             break;  // cmWagerPlaced and 207 are only consumed

@@ -2,4 +2,5 @@
 wagora_test(wagering_ui_test ui
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/bet_display_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/bet_browser_test.cpp
   LIBS wagora_app wg_tui)

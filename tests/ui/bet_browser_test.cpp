@@ -1,0 +1,339 @@
+// The Bets commands through the application: which bets each scan shows and in which order,
+// who sees a private bet, Esc, the end message, and what happens after a wager, an edit, the
+// Wagers window and a settlement.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "accounts/names_file.h"
+#include "bets/bet_chains.h"
+#include "bets/bet_file.h"
+#include "bets/bet_store.h"
+#include "platform/shared_file.h"
+#include "shell/commands.h"
+#include "shell/paths.h"
+#include "tests/ui/accounts_ui_support.h"
+#include "tests/ui/bet_files.h"
+
+// Fields of the packed records are read by value (unary +): assertions take references, which
+// must not bind to a misaligned field.
+namespace {
+
+enum : int16_t { ann = 0, bob = 1, cy = 2, dee = 3, eve = 4 };
+const char* const kNames[] = {"Ann", "Bob", "Cy", "Dee", "Eve"};
+
+// Now is 2026/06/03-09 (the fixture's clock): open bets started on the 1st and end on the 10th.
+BetRecord bet(int16_t category, int16_t author, int16_t referee, uint8_t state = bsOpen) {
+    BetRecord b{};
+    b.kind = bkEven;
+    b.category = category;
+    b.author = author;
+    b.referee = referee;
+    b.oddsFor = b.oddsAgainst = 1;
+    b.state = state;
+    b.startDate = bets::stampFromText("2026/06/01-09");
+    b.endDate = bets::stampFromText(state == bsClosed ? "2026/06/02-09" : "2026/06/10-18");
+    b.settlementDate = bets::stampFromText("2026/06/11-12");
+    std::strcpy(b.proposition, "It rains.");
+    return b;
+}
+
+class BetBrowserTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        std::vector<PlayerRecord> players;
+        for (const char* name : kNames) {
+            std::string password(name);
+            for (char& c : password) c = static_cast<char>(std::tolower(c));
+            players.push_back(playerRecord(name, password.c_str(), 0x1F, 100.0f));
+        }
+        writeDataFile("wg_names.dat", namesFile(players));
+        writeDataFile("wg_cats.dat", categoryFile({"Soccer", "Tennis"}));
+    }
+    void store(const std::vector<StoredBet>& bets) {
+        writeDataFile("wg_bets.dat", betFile(bets, 2));
+    }
+    MemoryBackend& logInAs(int16_t id) {
+        std::string password(kNames[id]);
+        for (char& c : password) c = static_cast<char>(std::tolower(c));
+        return logIn(kNames[id], password);
+    }
+    // What a check point sees: "#n" for a bet shown, "end" for the end message.
+    static std::string seen(const MemoryBackend& s) {
+        if (shows(s, "No more bets in this category.")) return "end";
+        if (!shows(s, "Display a Bet")) return "nothing\n" + dump(s);
+        const std::string heading = s.row(3);
+        const size_t hash = heading.find('#');
+        return heading.substr(hash, heading.find(' ', hash) - hash);
+    }
+    // Scans every category with command as player id, pressing Enter at each of `displays`
+    // screens; what each showed.
+    std::vector<std::string> scan(int16_t id, uint16_t command, size_t displays) {
+        std::vector<std::string> shown;
+        logInAs(id).command(command).type("\n");  // Select Category: scan all
+        for (size_t i = 0; i < displays; ++i) {
+            screen.check([&shown](const MemoryBackend& s) { shown.push_back(seen(s)); }).type("\n");
+        }
+        EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+        return shown;
+    }
+    BetRecord stored(int n) {
+        const std::vector<uint8_t> file = readDataFile("wg_bets.dat");
+        EXPECT_GE(file.size(), (n + 1) * kBetRecordSize);
+        return decodeBetRecord(&file[n * kBetRecordSize]);
+    }
+};
+
+using Shown = std::vector<std::string>;
+
+TEST_F(BetBrowserTest, EachScanShowsTheBetsItsFilterPassesInChainOrder) {
+    store({
+        {bet(0, bob, cy), {}},                        // 1
+        {bet(0, dee, ann, bsClosed), {{bob, 5.0f}}},  // 2
+        {bet(0, bob, cy, bsPending), {}},             // 3: not written since it opened
+        {bet(0, bob, cy, bsSettled), {}},             // 4
+        {bet(1, dee, cy), {{eve, 0.0f}}},             // 5
+        {bet(1, dee, bob, bsSettled), {}},            // 6
+        {bet(0, eve, cy), {}},                        // 7
+    });
+    struct Case {
+        const char* name;
+        int16_t viewer;
+        uint16_t command;
+        Shown shown;
+    };
+    const std::vector<Case> cases = {
+        {"All", bob, cmScanAll, {"#1", "#2", "#3", "#7", "#5", "end"}},
+        {"Open", bob, cmScanOpen, {"#1", "#7", "#5", "end"}},
+        {"Closed", bob, cmScanClosed, {"#2", "end"}},
+        {"Settled", bob, cmScanSettled, {"#4", "#6", "end"}},
+        {"Current, a wager", bob, cmScanCurrent, {"#2", "end"}},
+        {"Current, a reserved slot", eve, cmScanCurrent, {"#5", "end"}},
+        {"Yours", bob, cmScanYours, {"#1", "#3", "end"}},
+        {"Referee", cy, cmScanReferee, {"#1", "#3", "#7", "#5", "end"}},
+        {"Referee, player 0", ann, cmScanReferee, {"#1", "#2", "#3", "#7", "#5", "end"}},
+        {"Referee, none", dee, cmScanReferee, {"end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scan(c.viewer, c.command, c.shown.size()), c.shown);
+    }
+}
+
+TEST_F(BetBrowserTest, APrivateBetIsShownToPlayerZeroItsAuthorRefereeAndSlotHolders) {
+    BetRecord secret = bet(0, bob, cy);
+    secret.flags = boPrivate;
+    store({{secret, {{dee, 0.0f}}}, {bet(0, bob, cy), {}}});
+    const Shown both{"#1", "#2", "end"};
+    const Shown publicOnly{"#2", "end"};
+    for (int16_t viewer : {ann, bob, cy, dee, eve}) {
+        SCOPED_TRACE(kNames[viewer]);
+        EXPECT_EQ(scan(viewer, cmScanAll, viewer == eve ? 2 : 3),
+                  viewer == eve ? publicOnly : both);
+    }
+}
+
+TEST_F(BetBrowserTest, EscEndsTheWholeScanWithoutTheEndMessage) {
+    store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}, {bet(1, bob, cy), {}}});
+    logInAs(eve)
+        .command(cmScanAll)
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        .type("\x1b")
+        .check([](const MemoryBackend& s) {
+            EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
+            EXPECT_FALSE(shows(s, "No more bets")) << dump(s);
+        });
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+TEST_F(BetBrowserTest, OneCategoryWithoutBetsShowsOnlyTheEndMessage) {
+    store({{bet(0, bob, cy), {}}});
+    // The list holds the scan entry, Soccer, Tennis: Down twice chooses Tennis.
+    logInAs(eve)
+        .command(cmScanAll)
+        .key(kbDown)
+        .key(kbDown)
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .type("\n")
+        .command(cmScanAll)
+        .type("\x1b")  // a cancelled choice starts no scan
+        .check([](const MemoryBackend& s) {
+            EXPECT_FALSE(shows(s, "No more bets")) << dump(s);
+            EXPECT_FALSE(shows(s, "Select Category")) << dump(s);
+        });
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+TEST_F(BetBrowserTest, ABetShownAtAnotherStationIsPassedOverWithAWarning) {
+    store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t station = ::fork();
+    ASSERT_GE(station, 0);
+    if (station == 0) {
+        // The other station shows bet 2 until this one's scan is over.
+        platform::SharedFile file;
+        char byte = 0;
+        const bool held =
+            file.open(betsPath, false) &&
+            file.lock(betRecordOffset(2), kBetRecordSize) == platform::LockResult::granted;
+        if (::write(ready[1], held ? "y" : "n", 1) != 1) ::_exit(2);
+        const bool waited = ::read(done[0], &byte, 1) == 1;
+        ::_exit(held && waited ? 0 : 1);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+
+    logInAs(eve)
+        .command(cmScanAll)
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        .type("\n")
+        .check([](const MemoryBackend& s) {
+            // The message box wraps the text after "another".
+            EXPECT_TRUE(shows(s, "Bet #2 is in use at another")) << dump(s);
+            EXPECT_TRUE(shows(s, "Warning")) << dump(s);
+        })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#3"); })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+
+    ASSERT_EQ(::write(done[1], "x", 1), 1);
+    int status = -1;
+    ASSERT_EQ(::waitpid(station, &status, 0), station);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST_F(BetBrowserTest, AfterABookingThatOpenedAContinuationRecordTheNextBetIsTheOneThatFollowed) {
+    std::vector<WagerSlot> eight(8, WagerSlot{bob, 1.0f});
+    BetRecord full = bet(0, bob, cy);
+    full.totalFor = 8.0f;
+    store({{full, eight}, {bet(0, bob, cy), {}}});
+    logInAs(eve)
+        .command(cmScanAll)
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        .type("5\n")  // the amount for: the ninth slot, in a new record 3
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    const BetRecord booked = stored(1);
+    EXPECT_EQ(+booked.slotCount, 9);
+    EXPECT_EQ(+booked.firstContinuation, 3);
+    EXPECT_FLOAT_EQ(+booked.totalFor, 13.0f);
+    EXPECT_EQ(+booked.nextLink, 2);
+    const PlayerRecord player = recordInFile(readDataFile("wg_names.dat"), eve);
+    EXPECT_FLOAT_EQ(+player.freeFunds, 95.0f);
+    EXPECT_FLOAT_EQ(+player.staked, 5.0f);
+}
+
+TEST_F(BetBrowserTest, ABetAppendedWhileTheLastOneIsShownComesNext) {
+    store({{bet(0, bob, cy), {}}});
+    logInAs(eve)
+        .command(cmScanAll)
+        .type("\n")
+        .check([](const MemoryBackend& s) {
+            EXPECT_EQ(seen(s), "#1");
+            // Another station appends a bet to the chain while #1 is on screen.
+            BetRecord appended = bet(0, dee, cy);
+            ASSERT_EQ(appendNewBet(appended), BetStatus::ok);
+            unlockBetRecord(appended.number);
+        })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+TEST_F(BetBrowserTest, TheWagersWindowListsTheSlotsAndTheBetIsShownAgain) {
+    store({{bet(0, bob, cy), {{bob, 15.0f}, {dee, -10.0f}, {eve, 0.0f}}}});
+    logInAs(ann)
+        .command(cmScanAll)
+        .type("\n")
+        .alt('w')
+        .check([](const MemoryBackend& s) {
+            EXPECT_TRUE(shows(s, "  1 Bob                     $   15.00")) << dump(s);
+            EXPECT_TRUE(shows(s, "  2 Dee                     $            10.00")) << dump(s);
+            EXPECT_TRUE(shows(s, "  3 Eve                     $    0.00")) << dump(s);
+        })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .type("\n")
+        .command(cmScanAll)
+        .type("\n")
+        .check([](const MemoryBackend& s) {
+            EXPECT_FALSE(shows(s, "  1 Bob")) << "the lines of the last bet are gone\n" << dump(s);
+        })
+        .alt('w')
+        .check([](const MemoryBackend& s) {
+            EXPECT_TRUE(shows(s, "  3 Eve")) << dump(s);
+            EXPECT_FALSE(shows(s, "  4 ")) << "each scan lists a bet's slots once\n" << dump(s);
+        });
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+TEST_F(BetBrowserTest, TheRefereeScanSettlesWithTheChoiceAndTheFocusedOutcome) {
+    BetRecord even = bet(0, bob, cy);
+    even.totalFor = 10.0f;
+    even.totalAgainst = 4.0f;
+    even.againstCount = 1;
+    BetRecord pool = bet(0, bob, cy);
+    pool.kind = bkPool;
+    pool.oddsFor = 6;
+    pool.totalAgainst = 2.0f;  // the stake
+    pool.totalFor = 6.0f;
+    store({{even, {{bob, 10.0f}, {dee, -4.0f}}},
+           {pool, {{bob, 3.0f}, {dee, 3.0f}, {eve, 5.0f}}},
+           {bet(0, bob, cy), {}}});
+    logInAs(cy)
+        .command(cmScanReferee)
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        .alt('t')
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .key(kbDown)
+        .key(kbDown)
+        .key(kbDown)  // outcome 3
+        .alt('t')
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#3"); })
+        .type("\n")  // Skip
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    EXPECT_EQ(betState(stored(1)), bsSettled);
+    EXPECT_EQ(+stored(1).result, brTrue);
+    EXPECT_EQ(betState(stored(2)), bsSettled);
+    EXPECT_EQ(+stored(2).oddsAgainst, 3);
+    EXPECT_EQ(betState(stored(3)), bsOpen);
+    const std::vector<uint8_t> file = readDataFile("wg_bets.dat");
+    const BetFileHeader header = decodeBetFileHeader(file.data());
+    EXPECT_EQ(header.settledHead, 1);
+    EXPECT_EQ(header.settledTail, 2);
+    EXPECT_EQ(header.categoryHead[0], 3);
+    // Dee's pool wager on outcome 3 shares the pot of $6 with Bob's.
+    EXPECT_FLOAT_EQ(+recordInFile(readDataFile("wg_names.dat"), dee).freeFunds, 103.0f);
+}
+
+}  // namespace

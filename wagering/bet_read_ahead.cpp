@@ -1,0 +1,33 @@
+#include "wagering/bet_read_ahead.h"
+
+#include <cstddef>
+
+#include "bets/bet_file.h"
+#include "bets/bet_store.h"
+#include "platform/little_endian.h"
+
+BetReadAhead::BetReadAhead() : block(static_cast<size_t>(kRecords) * kBetRecordSize) {}
+
+const uint8_t* BetReadAhead::record(int16_t n) {
+    if (n < first || n >= first + count) {
+        const long read = betFile().tryReadAt(betRecordOffset(n), block.data(), block.size());
+        first = n;
+        count = read > 0 ? static_cast<int>(read / static_cast<long>(kBetRecordSize)) : 0;
+        if (count == 0) return nullptr;
+    }
+    return &block[static_cast<size_t>(n - first) * kBetRecordSize];
+}
+
+void BetReadAhead::drop() {
+    count = 0;
+}
+
+BetScanFields decodeScanFields(const uint8_t bytes[kBetRecordSize]) {
+    using platform::getI16;
+    return {getI16(bytes + offsetof(BetRecord, nextLink)),
+            getI16(bytes + offsetof(BetRecord, category)),
+            getI16(bytes + offsetof(BetRecord, author)),
+            getI16(bytes + offsetof(BetRecord, referee)),
+            bytes[offsetof(BetRecord, flags)],
+            bytes[offsetof(BetRecord, state)]};
+}
