@@ -143,6 +143,10 @@ ActionScope::~ActionScope() {
     if (!outer_) actionState = ActionState::outside;
 }
 
+void beginNextAction() {
+    if (actionState != ActionState::outside) actionState = ActionState::open;
+}
+
 bool actionAbandoned() {
     return actionState == ActionState::abandoned;
 }

@@ -119,6 +119,10 @@ private:
     bool outer_;
 };
 
+// Ends the current action and opens the next in its place, for a command that runs several user
+// actions in turn (the bet browser: each bet it shows). Nothing happens outside an action.
+void beginNextAction();
+
 // True when a wait of the current action was abandoned: for callers whose result cannot say so.
 bool actionAbandoned();
 

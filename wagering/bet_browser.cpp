@@ -12,6 +12,7 @@
 #include "bets/select_category.h"
 #include "bets/wager_slots.h"
 #include "platform/printf_text.h"
+#include "platform/shared_file.h"
 #include "shell/commands.h"
 #include "shell/lists.h"
 #include "tui/message_box.h"
@@ -101,6 +102,9 @@ enum class Walk { goOn, endScan };
 // One bet of the chain, locked: read and filtered again, passed over its slots, shown, booked
 // and settled, and unlocked. next is the bet after it.
 Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
+    // Each bet shown is an action of its own: what the last one wrote does not keep this one's
+    // waits from being given up.
+    platform::beginNextAction();
     const int16_t viewer = CurrentPlayer.id;
     const BetRecord bet = readBet(e);
     next = bet.nextLink;

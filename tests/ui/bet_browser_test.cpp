@@ -336,4 +336,31 @@ TEST_F(BetBrowserTest, TheRefereeScanSettlesWithTheChoiceAndTheFocusedOutcome) {
     EXPECT_FLOAT_EQ(+recordInFile(readDataFile("wg_names.dat"), dee).freeFunds, 103.0f);
 }
 
+TEST_F(BetBrowserTest, AnEditedBetIsWrittenWithTheFilesLinksAndShownAgain) {
+    store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    logInAs(cy)
+        .command(cmScanReferee)
+        .type("\n")
+        .alt('e')
+        .check([](const MemoryBackend& s) { EXPECT_TRUE(shows(s, "Create a Bet")) << dump(s); })
+        .key(kbTab)
+        .alt('s')  // secret from now on
+        .alt('o')
+        .check([](const MemoryBackend& s) { EXPECT_TRUE(shows(s, "Select a Referee")) << dump(s); })
+        .type("\n")  // the picker opens on Ann
+        .check([this](const MemoryBackend& s) {
+            EXPECT_EQ(seen(s), "#1");
+            EXPECT_TRUE(shows(s, "by Ann")) << dump(s);
+            EXPECT_EQ(+stored(1).referee, ann) << "written before it is shown again";
+        })
+        .type("\n")
+        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .type("\x1b");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    const BetRecord edited = stored(1);
+    EXPECT_EQ(+edited.flags, boSecret);
+    EXPECT_EQ(+edited.nextLink, 2);
+    EXPECT_EQ(+edited.number, 1);
+}
+
 }  // namespace
