@@ -307,8 +307,10 @@ TEST_F(AppWindow, ReadMeWindowClosesOnAnUnusedKeyOnly) {
     });
     screen.key(kbF1).key(kbF2).check([&](const MemoryBackend& s) {
         EXPECT_TRUE(windowShown(s)) << "F1 and the command keys leave it open";
+        EXPECT_GE(rowOf(s, "No Categories yet created..."), 0) << "F2's scan opens in front";
         EXPECT_EQ(readMeWindowCount, 1);
     });
+    screen.type("\n");
     screen.type("q").check([&](const MemoryBackend& s) {
         EXPECT_FALSE(windowShown(s)) << dump(s);
         EXPECT_TRUE(contains(s.row(3), "SYSTEM INFO"));
