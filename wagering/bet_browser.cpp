@@ -161,6 +161,10 @@ Walk walkCategory(ScanFilter filter, int category, BetReadAhead& ahead) {
         }
         const uint8_t* copy = ahead.record(e);
         const int16_t copyNext = copy ? decodeScanFields(copy).nextLink : 0;
+        if (!copy && betFile().size() < static_cast<long>(betRecordOffset(e + 1))) {
+            reportDamage();  // a header that names records the file does not hold
+            return Walk::endScan;
+        }
         if (copy) {
             BetStatus status = BetStatus::ok;
             const bool show = wouldShow(filter, category, copy, CurrentPlayer.id, status);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -361,6 +362,39 @@ TEST_F(BetBrowserTest, AnEditedBetIsWrittenWithTheFilesLinksAndShownAgain) {
     EXPECT_EQ(+edited.flags, boSecret);
     EXPECT_EQ(+edited.nextLink, 2);
     EXPECT_EQ(+edited.number, 1);
+}
+
+TEST_F(BetBrowserTest, ALinkBeyondTheFileEndsTheScanAsDamage) {
+    struct Case {
+        const char* name;
+        int16_t lastRecord;  // as the header says
+    };
+    for (const Case& c : {Case{"beyond the header's last record", 2},
+                          Case{"beyond the records the file holds", 60}}) {
+        SCOPED_TRACE(c.name);
+        std::string file = betFile({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}}, 2);
+        const auto putI16 = [&file](size_t at, int16_t value) {
+            file[at] = static_cast<char>(value & 0xFF);
+            file[at + 1] = static_cast<char>(value >> 8);
+        };
+        putI16(offsetof(BetFileHeader, lastRecord), c.lastRecord);
+        putI16(kBetRecordSize + offsetof(BetRecord, nextLink), 50);
+        writeDataFile("wg_bets.dat", file);
+        logInAs(eve)
+            .command(cmScanAll)
+            .type("\n")
+            .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+            .type("\n")
+            .check([](const MemoryBackend& s) {
+                EXPECT_TRUE(shows(s, "The bet file is damaged.")) << dump(s);
+            })
+            .type("\n")
+            .check([](const MemoryBackend& s) {
+                EXPECT_FALSE(shows(s, "No more bets")) << dump(s);
+                EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
+            });
+        EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    }
 }
 
 }  // namespace
