@@ -18,7 +18,6 @@
 #include "tui/message_box.h"
 #include "wagering/bet_display.h"
 #include "wagering/bet_read_ahead.h"
-#include "wagering/lock_failure.h"
 #include "wagering/scan_rules.h"
 #include "wagering/settlement.h"
 #include "wagering/wager_booking.h"
