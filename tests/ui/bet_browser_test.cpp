@@ -72,11 +72,18 @@ protected:
         const size_t hash = heading.find('#');
         return heading.substr(hash, heading.find(' ', hash) - hash);
     }
+    static MemoryBackend::Check expectSeen(const std::string& what) {
+        return [what](const MemoryBackend& s) { EXPECT_EQ(seen(s), what); };
+    }
+    // Scripts player id's login and a scan of every category with command.
+    MemoryBackend& scanAllAs(int16_t id, uint16_t command = cmScanAll) {
+        return logInAs(id).command(command).type("\n");  // Select Category: scan all
+    }
     // Scans every category with command as player id, pressing Enter at each of `displays`
     // screens; what each showed.
     std::vector<std::string> scan(int16_t id, uint16_t command, size_t displays) {
         std::vector<std::string> shown;
-        logInAs(id).command(command).type("\n");  // Select Category: scan all
+        scanAllAs(id, command);
         for (size_t i = 0; i < displays; ++i) {
             screen.check([&shown](const MemoryBackend& s) { shown.push_back(seen(s)); }).type("\n");
         }
@@ -141,15 +148,10 @@ TEST_F(BetBrowserTest, APrivateBetIsShownToPlayerZeroItsAuthorRefereeAndSlotHold
 
 TEST_F(BetBrowserTest, EscEndsTheWholeScanWithoutTheEndMessage) {
     store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}, {bet(1, bob, cy), {}}});
-    logInAs(eve)
-        .command(cmScanAll)
-        .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
-        .type("\x1b")
-        .check([](const MemoryBackend& s) {
-            EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
-            EXPECT_FALSE(shows(s, "No more bets")) << dump(s);
-        });
+    scanAllAs(eve).check(expectSeen("#1")).type("\x1b").check([](const MemoryBackend& s) {
+        EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
+        EXPECT_FALSE(shows(s, "No more bets")) << dump(s);
+    });
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 }
 
@@ -161,7 +163,7 @@ TEST_F(BetBrowserTest, OneCategoryWithoutBetsShowsOnlyTheEndMessage) {
         .key(kbDown)
         .key(kbDown)
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .check(expectSeen("end"))
         .type("\n")
         .command(cmScanAll)
         .type("\x1b")  // a cancelled choice starts no scan
@@ -195,10 +197,8 @@ TEST_F(BetBrowserTest, ABetShownAtAnotherStationIsPassedOverWithAWarning) {
     ASSERT_EQ(::read(ready[0], &held, 1), 1);
     ASSERT_EQ(held, 'y');
 
-    logInAs(eve)
-        .command(cmScanAll)
-        .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+    scanAllAs(eve)
+        .check(expectSeen("#1"))
         .type("\n")
         .check([](const MemoryBackend& s) {
             // The message box wraps the text after "another".
@@ -206,9 +206,9 @@ TEST_F(BetBrowserTest, ABetShownAtAnotherStationIsPassedOverWithAWarning) {
             EXPECT_TRUE(shows(s, "Warning")) << dump(s);
         })
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#3"); })
+        .check(expectSeen("#3"))
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .check(expectSeen("end"))
         .type("\n");
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 
@@ -224,14 +224,12 @@ TEST_F(BetBrowserTest, AfterABookingThatOpenedAContinuationRecordTheNextBetIsThe
     BetRecord full = bet(0, bob, cy);
     full.totalFor = 8.0f;
     store({{full, eight}, {bet(0, bob, cy), {}}});
-    logInAs(eve)
-        .command(cmScanAll)
-        .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+    scanAllAs(eve)
+        .check(expectSeen("#1"))
         .type("5\n")  // the amount for: the ninth slot, in a new record 3
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .check(expectSeen("#2"))
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .check(expectSeen("end"))
         .type("\n");
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
     const BetRecord booked = stored(1);
@@ -246,9 +244,7 @@ TEST_F(BetBrowserTest, AfterABookingThatOpenedAContinuationRecordTheNextBetIsThe
 
 TEST_F(BetBrowserTest, ABetAppendedWhileTheLastOneIsShownComesNext) {
     store({{bet(0, bob, cy), {}}});
-    logInAs(eve)
-        .command(cmScanAll)
-        .type("\n")
+    scanAllAs(eve)
         .check([](const MemoryBackend& s) {
             EXPECT_EQ(seen(s), "#1");
             // Another station appends a bet to the chain while #1 is on screen.
@@ -257,18 +253,16 @@ TEST_F(BetBrowserTest, ABetAppendedWhileTheLastOneIsShownComesNext) {
             unlockBetRecord(appended.number);
         })
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .check(expectSeen("#2"))
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .check(expectSeen("end"))
         .type("\n");
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 }
 
 TEST_F(BetBrowserTest, TheWagersWindowListsTheSlotsAndTheBetIsShownAgain) {
     store({{bet(0, bob, cy), {{bob, 15.0f}, {dee, -10.0f}, {eve, 0.0f}}}});
-    logInAs(ann)
-        .command(cmScanAll)
-        .type("\n")
+    scanAllAs(ann)
         .alt('w')
         .check([](const MemoryBackend& s) {
             EXPECT_TRUE(shows(s, "  1 Bob                     $   15.00")) << dump(s);
@@ -276,9 +270,9 @@ TEST_F(BetBrowserTest, TheWagersWindowListsTheSlotsAndTheBetIsShownAgain) {
             EXPECT_TRUE(shows(s, "  3 Eve                     $    0.00")) << dump(s);
         })
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        .check(expectSeen("#1"))
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .check(expectSeen("end"))
         .type("\n")
         .command(cmScanAll)
         .type("\n")
@@ -306,21 +300,19 @@ TEST_F(BetBrowserTest, TheRefereeScanSettlesWithTheChoiceAndTheFocusedOutcome) {
     store({{even, {{bob, 10.0f}, {dee, -4.0f}}},
            {pool, {{bob, 3.0f}, {dee, 3.0f}, {eve, 5.0f}}},
            {bet(0, bob, cy), {}}});
-    logInAs(cy)
-        .command(cmScanReferee)
-        .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+    scanAllAs(cy, cmScanReferee)
+        .check(expectSeen("#1"))
         .alt('t')
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .check(expectSeen("#2"))
         .key(kbDown)
         .key(kbDown)
         .key(kbDown)  // outcome 3
         .alt('t')
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#3"); })
+        .check(expectSeen("#3"))
         .type("\n")  // Skip
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "end"); })
+        .check(expectSeen("end"))
         .type("\n");
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
     EXPECT_EQ(betState(stored(1)), bsSettled);
@@ -339,9 +331,7 @@ TEST_F(BetBrowserTest, TheRefereeScanSettlesWithTheChoiceAndTheFocusedOutcome) {
 
 TEST_F(BetBrowserTest, AnEditedBetIsWrittenWithTheFilesLinksAndShownAgain) {
     store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
-    logInAs(cy)
-        .command(cmScanReferee)
-        .type("\n")
+    scanAllAs(cy, cmScanReferee)
         .alt('e')
         .check([](const MemoryBackend& s) { EXPECT_TRUE(shows(s, "Create a Bet")) << dump(s); })
         .key(kbTab)
@@ -355,7 +345,7 @@ TEST_F(BetBrowserTest, AnEditedBetIsWrittenWithTheFilesLinksAndShownAgain) {
             EXPECT_EQ(+stored(1).referee, ann) << "written before it is shown again";
         })
         .type("\n")
-        .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#2"); })
+        .check(expectSeen("#2"))
         .type("\x1b");
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
     const BetRecord edited = stored(1);
@@ -380,10 +370,8 @@ TEST_F(BetBrowserTest, ALinkBeyondTheFileEndsTheScanAsDamage) {
         putI16(offsetof(BetFileHeader, lastRecord), c.lastRecord);
         putI16(kBetRecordSize + offsetof(BetRecord, nextLink), 50);
         writeDataFile("wg_bets.dat", file);
-        logInAs(eve)
-            .command(cmScanAll)
-            .type("\n")
-            .check([](const MemoryBackend& s) { EXPECT_EQ(seen(s), "#1"); })
+        scanAllAs(eve)
+            .check(expectSeen("#1"))
             .type("\n")
             .check([](const MemoryBackend& s) {
                 EXPECT_TRUE(shows(s, "The bet file is damaged.")) << dump(s);
