@@ -1,5 +1,6 @@
 #include "accounts/password.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "accounts/current_player.h"
@@ -85,12 +86,16 @@ void changePassword() {
         return;
     }
 
-    PlayerRecord record;
-    const platform::LockResult locked =
-        updatePlayerRecord(CurrentPlayer.id, record, [&](PlayerRecord& r) {
-            std::memset(r.password, 0, kPasswordSize);
-            std::memcpy(r.password, first.data(), first.size());
-            r.passwordLength = static_cast<uint8_t>(first.size());
-        });
+    const platform::LockResult locked = storePassword(first);
     if (locked != platform::LockResult::granted) platform::showLockFailure(locked);
+}
+
+platform::LockResult storePassword(const std::string& password) {
+    const size_t length = std::min(password.size(), kPasswordSize);
+    PlayerRecord record;
+    return updatePlayerRecord(CurrentPlayer.id, record, [&](PlayerRecord& r) {
+        std::memset(r.password, 0, kPasswordSize);
+        std::memcpy(r.password, password.data(), length);
+        r.passwordLength = static_cast<uint8_t>(length);
+    });
 }

@@ -133,12 +133,6 @@ void editPlayers() {
     if (command == cmCancel) return;
 
     PlayerRecord written;
-    const platform::LockResult locked = updatePlayerRecord(id, written, [&](PlayerRecord& current) {
-        current = applyPlayerEdits(current, shown, edited);
-    });
-    if (locked != platform::LockResult::granted) {
-        platform::showLockFailure(locked);
-        return;
-    }
-    if (id == CurrentPlayer.id) takeCurrentPlayerRecord(written);
+    const platform::LockResult locked = storePlayerEdits(id, shown, edited, written);
+    if (locked != platform::LockResult::granted) platform::showLockFailure(locked);
 }

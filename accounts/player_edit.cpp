@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accounts/current_player.h"
+#include "accounts/names_file.h"
 #include "shell/starting_money.h"
 
 namespace {
@@ -49,4 +51,18 @@ PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& show
     if (edited.freeFunds != shown.freeFunds) current.freeFunds = parseMoney(edited.freeFunds);
     if (edited.staked != shown.staked) current.staked = parseMoney(edited.staked);
     return current;
+}
+
+platform::LockResult storePlayerEdits(int id, const PlayerEditFields& shown,
+                                      const PlayerEditFields& edited, PlayerRecord& written,
+                                      PlayerRecord* previous) {
+    const platform::LockResult locked =
+        updatePlayerRecord(id, written, [&](PlayerRecord& current) {
+            if (previous) *previous = current;
+            current = applyPlayerEdits(current, shown, edited);
+        });
+    if (locked == platform::LockResult::granted && id == CurrentPlayer.id) {
+        takeCurrentPlayerRecord(written);
+    }
+    return locked;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accounts/player_record.h"
+#include "platform/shared_file.h"
 
 struct PlayerEditFields {
     std::string name;      // at most 24 characters
@@ -27,3 +28,11 @@ float parseMoney(const std::string& text);
 // by another station while the dialog was open is therefore kept unless the field was edited.
 PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& shown,
                               const PlayerEditFields& edited);
+
+// Stores a confirmed edit of record id: applyPlayerEdits on the record re-read under its lock.
+// written receives the record as written and, when given, previous the record as it was; the
+// logged-in player's figures follow his own record. The lock's result; nothing is written
+// unless granted.
+platform::LockResult storePlayerEdits(int id, const PlayerEditFields& shown,
+                                      const PlayerEditFields& edited, PlayerRecord& written,
+                                      PlayerRecord* previous = nullptr);
