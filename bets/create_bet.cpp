@@ -5,30 +5,17 @@
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
 #include "bets/bet_buffer.h"
-#include "bets/bet_chains.h"
 #include "bets/bet_dialogs.h"
 #include "bets/bet_terms.h"
+#include "bets/new_bet.h"
 #include "bets/select_category.h"
 #include "bets/wager_slots.h"
-#include "notices/notice_file.h"
-#include "platform/user_message.h"
-#include "shell/paths.h"
 #include "wagering/bet_display.h"
 #include "wagering/scan_filter.h"
 
 namespace {
 
 using bets::DateStamp;
-
-// Whether a slot of the bet holds a wager (a non-zero amount), not just an invitation. Not ok
-// when the walk found the bet's slots damaged (and said so).
-BetStatus findRealWagers(const BetRecord& bet, bool& placed) {
-    placed = false;
-    return walkWagerSlots(bet, [&](int, const WagerSlot& slot, int16_t) {
-        placed = slot.amount != 0;
-        return !placed;
-    });
-}
 
 // The Create a Bet dialog; false when cancelled. terms holds the accepted data.
 bool runTermsDialog(BetDialogData& terms, const char* author, bool editing, const DateStamp& now,
@@ -66,38 +53,25 @@ const char* authorText(const BetRecord& bet, bool editing) {
 
 // Invites players until the picker is cancelled: each gets a reserved slot in the new bet
 // (record number, in betBuffer) and an invitation notice with its start date.
-void invitePlayers(int16_t number, const DateStamp& startDate) {
+void invitePlayers(int16_t number) {
     while (pickPlayer(pkInvitation, "Invitations") == cmOK) {
         const int id = playerIdOfLine(pickedLine);
         if (id < 0) continue;
-        // The author's own reserved slot would go to the next player he invites.
         if (id == CurrentPlayer.id) {
             showError("You cannot invite yourself.");
             continue;
         }
-        const BetStatus status = addWagerSlot(number, 0.0f, static_cast<int16_t>(id));
-        if (status != BetStatus::ok) {
-            reportLockFailure(status);
-            return;
-        }
-        notices::appendDateNotice(noticePath, startDate, static_cast<int16_t>(id),
-                                  notices::nkInvitation);
+        if (invitePlayer(number, static_cast<int16_t>(id)) != BetStatus::ok) return;
     }
 }
 
 // Confirms, stores and announces the new bet in betBuffer.
-void storeNewBet() {
+void confirmNewBet() {
     if ((displayBet(scPreview) & 0xFF) == cmCancel) return;
-    BetRecord bet = betBuffer;
-    const BetStatus status = appendNewBet(bet);
-    if (status != BetStatus::ok) {
-        reportLockFailure(status);
-        return;
-    }
-    betBuffer = bet;
-    notices::appendDateNotice(noticePath, bet.settlementDate, bet.referee, notices::nkReferee);
-    invitePlayers(bet.number, bet.startDate);
-    unlockBetRecord(bet.number);
+    if (storeNewBet(betBuffer) != BetStatus::ok) return;
+    const int16_t number = betBuffer.number;
+    invitePlayers(number);
+    unlockBetRecord(number);
 }
 
 }  // namespace
@@ -135,6 +109,6 @@ int createBet(bool editing) {
 
     betBuffer = bet;
     if (editing) return cmOK;
-    storeNewBet();
+    confirmNewBet();
     return 0;
 }

@@ -56,6 +56,14 @@ BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit) {
     return BetStatus::ok;
 }
 
+BetStatus findRealWagers(const BetRecord& bet, bool& placed) {
+    placed = false;
+    return walkWagerSlots(bet, [&](int, const WagerSlot& slot, int16_t) {
+        placed = slot.amount != 0;
+        return !placed;
+    });
+}
+
 BetStatus addWagerSlot(int16_t bet, float amount, int16_t player) {
     BetStatus status = lockStatus(lockBetRecord(0));
     if (status != BetStatus::ok) return status;

@@ -20,6 +20,10 @@ using WagerSlotVisitor = std::function<bool(int index, const WagerSlot& slot, in
 // slots visited until then stand.
 BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit);
 
+// Whether a slot of bet holds a wager (a non-zero amount), not just an invitation. Not ok when
+// the walk found the bet's slots damaged (and said so).
+BetStatus findRealWagers(const BetRecord& bet, bool& placed);
+
 // Stores the slot (player, amount) in bet record `bet`, whose current content is in betBuffer:
 // in the first reserved slot (amount 0) of the logged-in player (CurrentPlayer.id, whatever
 // player is) when there is one, else in a new slot at index slotCount. The caller holds bet's
