@@ -44,7 +44,11 @@ bool appendRecord(const std::string& path, const NoticeRecord& record) {
     platform::SharedFile file;
     if (lockNoticeFile(file, path, NoticeAccess::append) != MutexResult::locked) return false;
     NoticeBytes bytes = encodeNotice(record);
+    const long before = file.size();
     bool written = file.append(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    // Part of a record (a full disk) would shift every later record: the file loses it again,
+    // and with it only this notice.
+    if (!written && before >= 0) file.truncate(before);
     unlockNoticeFile(file);
     return written;
 }

@@ -27,7 +27,8 @@ MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, 
 void unlockNoticeFile(platform::SharedFile& file);
 
 // Appends one record under the mutex; false when the file cannot be opened or locked (or the
-// action was abandoned: platform::actionAbandoned() tells).
+// action was abandoned: platform::actionAbandoned() tells), or the record cannot be written
+// whole (a full disk), in which case none of it stays in the file.
 bool appendRecord(const std::string& path, const NoticeRecord& record);
 // A won, lost or canceled notice ('W', 'L', 'X') with the amount text.
 bool appendNotice(const std::string& path, float amount, int16_t playerId, char noticeKind);

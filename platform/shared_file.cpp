@@ -30,6 +30,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/transfer_faults.h"
+
 namespace platform {
 
 namespace {
@@ -125,6 +127,21 @@ int setLock(int fd, short type, off_t start, off_t length) {
     }
 }
 
+// How many of count bytes a transfer may move, after the test's hook had its say.
+size_t allowedBytes(const std::optional<TransferFault>& fault, size_t count) {
+    return fault ? std::min(count, fault->limit) : count;
+}
+
+// The result of a transfer of count bytes that moved done: a fault's error fails it when it moved
+// nothing, as a full disk fails a write.
+long transferred(const std::optional<TransferFault>& fault, size_t count, size_t done) {
+    if (fault && fault->error != 0 && done == 0 && count > 0) {
+        errno = fault->error;
+        return -1;
+    }
+    return static_cast<long>(done);
+}
+
 }  // namespace
 
 void setWaitingHook(std::function<void(bool waiting)> hook) {
@@ -206,11 +223,13 @@ long SharedFile::readAt(uint32_t offset, void* buffer, size_t count) {
         errno = EBADF;
         return -1;
     }
+    const std::optional<TransferFault> fault = transferFault(*this, Transfer::read, offset, count);
+    const size_t wanted = allowedBytes(fault, count);
     auto* bytes = static_cast<char*>(buffer);
     size_t done = 0;
     std::optional<Wait> wait;
-    while (done < count) {
-        ssize_t n = ::pread(fd_, bytes + done, count - done, static_cast<off_t>(offset) + done);
+    while (done < wanted) {
+        ssize_t n = ::pread(fd_, bytes + done, wanted - done, static_cast<off_t>(offset) + done);
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n == 0) {
@@ -225,7 +244,7 @@ long SharedFile::readAt(uint32_t offset, void* buffer, size_t count) {
             return done > 0 ? static_cast<long>(done) : -1;
         }
     }
-    return static_cast<long>(done);
+    return transferred(fault, count, done);
 }
 
 long SharedFile::tryReadAt(uint32_t offset, void* buffer, size_t count) {
@@ -253,11 +272,13 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
         flags = ::fcntl(fd_, F_GETFL);
         if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_APPEND) != 0) return -1;
     }
+    const std::optional<TransferFault> fault = transferFault(*this, Transfer::write, offset, count);
+    const size_t wanted = allowedBytes(fault, count);
     auto* bytes = static_cast<const char*>(buffer);
     size_t done = 0;
     long result = 0;
-    while (done < count) {
-        ssize_t n = ::pwrite(fd_, bytes + done, count - done, static_cast<off_t>(offset) + done);
+    while (done < wanted) {
+        ssize_t n = ::pwrite(fd_, bytes + done, wanted - done, static_cast<off_t>(offset) + done);
         if (n > 0) {
             done += static_cast<size_t>(n);
         } else if (n < 0 && errno == EINTR) {
@@ -267,7 +288,7 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
             break;
         }
     }
-    if (result == 0) result = static_cast<long>(done);
+    if (result == 0) result = transferred(fault, count, done);
     if (append_) {
         int error = errno;
         ::fcntl(fd_, F_SETFL, flags);
@@ -286,18 +307,27 @@ long SharedFile::append(const void* buffer, size_t count) {
     // One write, so that a record appended by another station never lands inside ours.
     // Opened with append, the kernel places it at the end atomically; otherwise seek there first.
     if (::lseek(fd_, 0, SEEK_END) < 0) return -1;
-    ssize_t n;
-    do {
-        n = ::write(fd_, buffer, count);
-    } while (n < 0 && errno == EINTR);
-    noteWritten(n);
-    return static_cast<long>(n);
+    const std::optional<TransferFault> fault = transferFault(*this, Transfer::append, 0, count);
+    const size_t wanted = allowedBytes(fault, count);
+    ssize_t n = 0;
+    if (wanted > 0) {
+        do {
+            n = ::write(fd_, buffer, wanted);
+        } while (n < 0 && errno == EINTR);
+        noteWritten(n);
+        if (n < 0) return -1;
+    }
+    return transferred(fault, count, static_cast<size_t>(n));
 }
 
 long SharedFile::size() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
     return static_cast<long>(st.st_size);
+}
+
+bool SharedFile::truncate(long size) {
+    return fd_ >= 0 && !lockLost_ && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
 }
 
 bool SharedFile::sync() {

@@ -64,6 +64,7 @@ public:
     long writeAt(uint32_t offset, const void* buffer, size_t count);
     long append(const void* buffer, size_t count);  // write at the end of the file
     long size() const;                              // -1 on error
+    bool truncate(long size);                       // ftruncate
     bool sync();                                    // fsync
 
     // One attempt at an exclusive lock of [offset, offset + length); ranges beyond the end of

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "notices/notice_file.h"
+#include "platform/transfer_faults.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {
@@ -129,6 +130,21 @@ TEST_F(NoticeFileTest, AWaitForTheMutexCanBeAbandonedBeforeTheActionWrites) {
     }
     platform::setAbandonHook(nullptr);
     EXPECT_EQ(std::filesystem::file_size(path), 19u);
+}
+
+TEST_F(NoticeFileTest, AFullDiskLosesTheNoticeBeingAppendedAndNoOther) {
+    ASSERT_TRUE(notices::appendNotice(path, 1.0f, 1, 'W'));
+    // The disk fills up in the middle of the second notice: its first 7 bytes are written.
+    platform::setTransferHook([](const platform::SharedFile&, platform::Transfer transfer,
+                                 uint32_t, size_t) -> std::optional<platform::TransferFault> {
+        if (transfer != platform::Transfer::append) return std::nullopt;
+        return platform::TransferFault{7, ENOSPC};
+    });
+    EXPECT_FALSE(notices::appendNotice(path, 2.0f, 2, 'W'));
+    platform::setTransferHook(nullptr);
+    ASSERT_TRUE(notices::appendNotice(path, 3.0f, 3, 'W'));
+    EXPECT_EQ(contents(path), std::string("  1.00\0\0\0\0\0\0\0\0\x01\0W\r\n", 19) +
+                                  std::string("  3.00\0\0\0\0\0\0\0\0\x03\0W\r\n", 19));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/transfer_faults.h"
 #include "tests/unit/scratch_dir.h"
 
 using platform::LockResult;
@@ -133,6 +134,65 @@ TEST_F(SharedFileTest, OpensWithoutTruncatingAndTransfersAtOffsets) {
     EXPECT_EQ(file.readAt(kRecord, buffer, 4), 4);
     EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
     EXPECT_TRUE(file.sync());
+}
+
+TEST_F(SharedFileTest, TheTransferHookCutsOrFailsTheTransfersItIsAskedAbout) {
+    struct Case {
+        const char* name;
+        platform::Transfer transfer;
+        platform::TransferFault fault;
+        long result;      // what the call returns
+        int error;        // errno when it fails
+        size_t fileSize;  // after the call, the file held 8 bytes before it
+    };
+    const Case cases[] = {
+        {"short read", platform::Transfer::read, {3, 0}, 3, 0, 8},
+        {"failed read", platform::Transfer::read, {0, EIO}, -1, EIO, 8},
+        {"short write", platform::Transfer::write, {3, 0}, 3, 0, 8 + 3},
+        {"disk full after 5 bytes", platform::Transfer::write, {5, ENOSPC}, 5, 0, 8 + 5},
+        {"disk full", platform::Transfer::append, {0, ENOSPC}, -1, ENOSPC, 8},
+        {"short append", platform::Transfer::append, {2, ENOSPC}, 2, 0, 8 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        SharedFile file = openFile();
+        ASSERT_EQ(file.writeAt(0, "12345678", 8), 8);
+        std::vector<std::string> asked;
+        platform::setTransferHook([&](const SharedFile& on, platform::Transfer transfer,
+                                      uint32_t offset, size_t count)
+                                      -> std::optional<platform::TransferFault> {
+            asked.push_back(on.path() + " at " + std::to_string(offset) + " for " +
+                            std::to_string(count));
+            if (transfer != c.transfer) return std::nullopt;
+            return c.fault;
+        });
+        char buffer[8] = {};
+        errno = 0;
+        long result = 0;
+        switch (c.transfer) {
+            case platform::Transfer::read:
+                result = file.readAt(0, buffer, 8);
+                break;
+            case platform::Transfer::write:
+                result = file.writeAt(8, "abcdefgh", 8);
+                break;
+            case platform::Transfer::append:
+                result = file.append("abcdefgh", 8);
+                break;
+        }
+        const int error = errno;
+        platform::setTransferHook(nullptr);
+        EXPECT_EQ(result, c.result);
+        if (result < 0) {
+            EXPECT_EQ(error, c.error);
+        }
+        EXPECT_EQ(file.size(), static_cast<long>(c.fileSize));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], path + (c.transfer == platform::Transfer::write ? " at 8" : " at 0") +
+                                " for 8");
+        EXPECT_EQ(file.readAt(0, buffer, 8), 8) << "without the hook nothing changes";
+    }
 }
 
 TEST_F(SharedFileTest, CreatedFilesAreSharedWithOtherUsers) {
