@@ -3,7 +3,7 @@ PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmoc
 PREFIX ?= /usr/local
 WAGORA ?= $(CURDIR)/data
 
-.PHONY: all deps build run test test-asan bench install package clean
+.PHONY: all deps build run test test-asan stress bench install package clean
 
 all: build
 
@@ -27,6 +27,10 @@ run: build
 
 test: build
 	ctest --preset debug
+
+# The stress tests at length: eight stations for 10,000 operations each, and the fault runs.
+stress: build
+	WAGORA_STRESS_SCALE=40 ctest --preset debug -L stress --timeout 3600
 
 test-asan: deps
 	cmake --preset asan >/dev/null

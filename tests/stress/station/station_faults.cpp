@@ -1,0 +1,100 @@
+#include "tests/stress/station/station_faults.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "accounts/names_file.h"
+#include "bets/bet_store.h"
+#include "notices/notice_file.h"
+#include "platform/shared_file.h"
+#include "platform/transfer_faults.h"
+#include "tests/stress/station/station.h"
+
+namespace {
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool holdsPlayerRecord() {
+    for (int id = 0; id < kMaxPlayers; ++id) {
+        if (namesFile().holds(playerRecordOffset(id), kPlayerRecordSize)) return true;
+    }
+    return false;
+}
+
+// Whether the station holds the lock a stop waits for, seen from a write through file.
+bool holding(const std::string& lock, const platform::SharedFile& file) {
+    if (lock == "record-0") return betFile().holds(betRecordOffset(0), kBetRecordSize);
+    if (lock == "shown-bet") {
+        const int16_t shown = Station::shownBet();
+        return shown != 0 && betFile().holds(betRecordOffset(shown), kBetRecordSize);
+    }
+    if (lock == "player") return holdsPlayerRecord();
+    if (lock == "notice-mutex") {
+        return baseName(file.path()) == notices::noticeFileName &&
+               file.holds(notices::noticeMutexOffset, notices::noticeMutexLength);
+    }
+    if (lock == "names-header") return namesFile().holds(0, 2);
+    return false;
+}
+
+}  // namespace
+
+bool parseFault(Fault::Kind kind, const std::string& text, Fault& fault) {
+    fault = Fault{kind, text, 0, 0};
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return kind == Fault::stopHolding && !text.empty();
+    fault.target = text.substr(0, colon);
+    char* end = nullptr;
+    fault.count = std::strtol(text.c_str() + colon + 1, &end, 10);
+    if (*end == ':' && kind == Fault::fullDisk) fault.bytes = std::strtol(end + 1, &end, 10);
+    const bool counted = kind == Fault::stopHolding ? fault.count >= 0 : fault.count >= 1;
+    return *end == '\0' && counted && fault.bytes >= 0 && !fault.target.empty();
+}
+
+void installFaults(const std::vector<Fault>& faults, StationLog& log) {
+    if (faults.empty()) return;
+    // Transfers seen so far, by fault.
+    auto seen = std::make_shared<std::map<size_t, long>>();
+    platform::setTransferHook([faults, seen, &log](
+                                  const platform::SharedFile& file, platform::Transfer transfer,
+                                  uint32_t offset,
+                                  size_t count) -> std::optional<platform::TransferFault> {
+        const std::string name = baseName(file.path());
+        const bool writing = transfer != platform::Transfer::read;
+        for (size_t i = 0; i < faults.size(); ++i) {
+            const Fault& fault = faults[i];
+            long& n = (*seen)[i];
+            switch (fault.kind) {
+                case Fault::shortRead:
+                case Fault::shortWrite:
+                case Fault::fullDisk: {
+                    const bool matches =
+                        name == fault.target && writing == (fault.kind != Fault::shortRead);
+                    if (!matches || ++n != fault.count) break;
+                    if (fault.kind == Fault::fullDisk) {
+                        log.line("fault full-disk %s at %u: %ld of %zu bytes", name.c_str(), offset,
+                                 fault.bytes, count);
+                        return platform::TransferFault{static_cast<size_t>(fault.bytes), ENOSPC};
+                    }
+                    log.line("fault short-%s %s at %u: %zu of %zu bytes",
+                             writing ? "write" : "read", name.c_str(), offset, count / 2, count);
+                    return platform::TransferFault{count / 2, 0};
+                }
+                case Fault::stopHolding:
+                    if (!writing || !holding(fault.target, file) || n++ != fault.count) break;
+                    log.line("stopped holding %s before writing %s at %u", fault.target.c_str(),
+                             name.c_str(), offset);
+                    for (;;) ::pause();
+            }
+        }
+        return std::nullopt;
+    });
+}

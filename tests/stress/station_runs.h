@@ -1,0 +1,126 @@
+// Running stations (wg_station) and wg_check of this build on a data directory, and reading
+// back what the stations' logs account for.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/unit/child_process.h"
+
+inline std::string programPath(const std::string& name) {
+    const char* binDir = std::getenv("WAGORA_BIN_DIR");
+    return std::string(binDir ? binDir : ".") + "/" + name;
+}
+
+// How many times longer than in `make test` the stress runs are (WAGORA_STRESS_SCALE; `make
+// stress` sets it).
+inline int stressScale() {
+    const char* scale = std::getenv("WAGORA_STRESS_SCALE");
+    const int value = scale ? std::atoi(scale) : 1;
+    return value > 0 ? value : 1;
+}
+
+// One station's run: its number, seed, operations and extra options (faults).
+struct StationRun {
+    int station;
+    unsigned seed;
+    long operations;
+    std::vector<std::string> options;
+};
+
+// Starts a station on directory, logging to logPath; its own output goes to /dev/null.
+inline pid_t startStation(const std::string& directory, const StationRun& run,
+                          const std::string& logPath) {
+    std::vector<std::string> command{programPath("tests/wg_station"),
+                                     "--station",
+                                     std::to_string(run.station),
+                                     "--seed",
+                                     std::to_string(run.seed),
+                                     "--ops",
+                                     std::to_string(run.operations),
+                                     "--log",
+                                     logPath};
+    command.insert(command.end(), run.options.begin(), run.options.end());
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = startProcess(command, {{"WAGORA", directory}}, null, null);
+    ::close(null);
+    return pid;
+}
+
+inline ProcessRun runWgCheck(const std::string& directory) {
+    return runProcess({programPath("wg_check"), directory});
+}
+
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The last count lines of text.
+inline std::string lastLines(const std::string& text, int count) {
+    size_t at = text.size();
+    while (count-- >= 0 && at > 0) at = text.rfind('\n', at - 1);
+    return at == std::string::npos || at == 0 ? text : text.substr(at + 1);
+}
+
+// Waits until the file holds text (a station's log line), at most timeoutMs.
+inline bool waitForText(const std::string& path, const std::string& text, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (fileText(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The money the logs account for (see station.h), and the operations they record.
+struct Ledger {
+    double handedOut = 0;
+    double changed = 0;
+    double destroyed = 0;
+    long operations = 0;
+    long accounts = 0;
+
+    double expectedTotal() const { return handedOut + changed - destroyed; }
+};
+
+inline void addToLedger(const std::string& log, Ledger& ledger) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            const size_t equals = word.find('=');
+            if (equals == std::string::npos) continue;
+            const std::string key = word.substr(0, equals);
+            const double value = std::atof(word.c_str() + equals + 1);
+            if (key == "handed-out") {
+                ledger.handedOut += value;
+                ++ledger.accounts;
+            } else if (key == "changed") {
+                ledger.changed += value;
+            } else if (key == "destroyed") {
+                ledger.destroyed += value;
+            }
+        }
+        if (line.find(" done") != std::string::npos) {
+            ledger.operations += std::atol(line.c_str() + line.find('#') + 1);
+        }
+    }
+}
+
+// The total that a wg_check text report prints on its money line.
+inline double reportedTotal(const std::string& report) {
+    const size_t at = report.find(", total ");
+    return at == std::string::npos ? -1 : std::atof(report.c_str() + at + 8);
+}
