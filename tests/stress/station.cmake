@@ -7,3 +7,7 @@ wagora_test(stations_stress_test stress
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/stations_stress_test.cpp
   LIBS wagora_app)
 add_dependencies(stations_stress_test wg_station wg_check)
+wagora_test(station_faults_test stress
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/station_faults_test.cpp
+  LIBS wagora_app)
+add_dependencies(station_faults_test wg_station wg_check)

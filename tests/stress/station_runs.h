@@ -37,9 +37,7 @@ struct StationRun {
     std::vector<std::string> options;
 };
 
-// Starts a station on directory, logging to logPath; its own output goes to /dev/null.
-inline pid_t startStation(const std::string& directory, const StationRun& run,
-                          const std::string& logPath) {
+inline std::vector<std::string> stationCommand(const StationRun& run, const std::string& logPath) {
     std::vector<std::string> command{programPath("tests/wg_station"),
                                      "--station",
                                      std::to_string(run.station),
@@ -50,10 +48,23 @@ inline pid_t startStation(const std::string& directory, const StationRun& run,
                                      "--log",
                                      logPath};
     command.insert(command.end(), run.options.begin(), run.options.end());
+    return command;
+}
+
+// Starts a station on directory, logging to logPath; its own output goes to /dev/null.
+inline pid_t startStation(const std::string& directory, const StationRun& run,
+                          const std::string& logPath) {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = startProcess(command, {{"WAGORA", directory}}, null, null);
+    const pid_t pid =
+        startProcess(stationCommand(run, logPath), {{"WAGORA", directory}}, null, null);
     ::close(null);
     return pid;
+}
+
+// Runs a station to its end, its standard output and error kept.
+inline ProcessRun runStation(const std::string& directory, const StationRun& run,
+                             const std::string& logPath) {
+    return runProcess(stationCommand(run, logPath), {{"WAGORA", directory}});
 }
 
 inline ProcessRun runWgCheck(const std::string& directory) {

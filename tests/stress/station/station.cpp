@@ -162,6 +162,9 @@ bool Station::start() {
     platform::setMessageHook([this](platform::MessageKind, const std::string& text) {
         log_.line("message \"%s\"", text.c_str());
     });
+    platform::setWaitingHook([this](bool waiting) {
+        log_.line(waiting ? "waiting for another station" : "waited");
+    });
     if (!openBetFile()) {
         log_.line("cannot open %s", betsPath.c_str());
         return false;
@@ -175,26 +178,49 @@ bool Station::start() {
     return CurrentPlayer.name[0] != '\0';
 }
 
+namespace {
+
+struct Operation {
+    const char* name;
+    int weight;
+    void (Station::*run)();
+};
+
+// The operations and how often each is chosen.
+const Operation kOperations[] = {
+    {"wager", 35, &Station::wager},           {"create-bet", 12, &Station::createBet},
+    {"settle", 10, &Station::settle},         {"view", 8, &Station::view},
+    {"log-in", 8, &Station::logInAtRandom},   {"open-account", 5, &Station::openAccount},
+    {"edit-bet", 6, &Station::editBet},       {"change-password", 4, &Station::changePassword},
+    {"edit-player", 4, &Station::editPlayer}, {"create-category", 3, &Station::createCategory},
+};
+
+}  // namespace
+
+bool Station::restrictTo(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const bool known = std::any_of(std::begin(kOperations), std::end(kOperations),
+                                       [&](const Operation& op) { return name == op.name; });
+        if (!known) return false;
+    }
+    only_ = names;
+    return true;
+}
+
 void Station::act() {
     // Each operation is one action of the user, as one command of the application is.
     platform::ActionScope action;
-    struct Choice {
-        int weight;
-        void (Station::*run)();
-    };
-    static constexpr Choice kChoices[] = {
-        {35, &Station::wager},         {12, &Station::createBet},     {10, &Station::settle},
-        {8, &Station::view},           {8, &Station::logInAtRandom},  {5, &Station::openAccount},
-        {6, &Station::editBet},        {4, &Station::changePassword}, {4, &Station::editPlayer},
-        {3, &Station::createCategory},
+    auto allowed = [this](const Operation& op) {
+        return only_.empty() || std::find(only_.begin(), only_.end(), op.name) != only_.end();
     };
     int total = 0;
-    for (const Choice& choice : kChoices) total += choice.weight;
+    for (const Operation& op : kOperations) total += allowed(op) ? op.weight : 0;
     int pick = between(1, total);
-    for (const Choice& choice : kChoices) {
-        pick -= choice.weight;
+    for (const Operation& op : kOperations) {
+        if (!allowed(op)) continue;
+        pick -= op.weight;
         if (pick <= 0) {
-            (this->*choice.run)();
+            (this->*op.run)();
             return;
         }
     }

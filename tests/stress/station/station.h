@@ -23,8 +23,23 @@ public:
     // (opening the first account when there is none). False when the data directory cannot be
     // used; the reason is logged.
     bool start();
+    // From now on only the operations named (wager, create-bet, settle, view, log-in,
+    // open-account, edit-bet, change-password, edit-player, create-category) are chosen. False
+    // when a name is none of them.
+    bool restrictTo(const std::vector<std::string>& names);
     // Runs one operation chosen at random.
     void act();
+
+    void wager();
+    void createBet();
+    void settle();
+    void view();
+    void logInAtRandom();
+    void openAccount();
+    void editBet();
+    void changePassword();
+    void editPlayer();
+    void createCategory();
 
     // The bet this station shows (holds locked) at the moment, 0 when none.
     static int16_t shownBet();
@@ -40,17 +55,9 @@ private:
     int between(int low, int high);
     bool chance(int percent);
 
+    std::vector<std::string> only_;
+
     bool logIn(int16_t id);
-    void logInAtRandom();
-    void openAccount();
-    void changePassword();
-    void editPlayer();
-    void createCategory();
-    void createBet();
-    void wager();
-    void editBet();
-    void settle();
-    void view();
 
     // The unsettled bets the category chains reach now, read as the browser reads them: the
     // header without a lock, each chain bounded by the records the file holds.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -48,15 +49,27 @@ bool holding(const std::string& lock, const platform::SharedFile& file) {
 }  // namespace
 
 bool parseFault(Fault::Kind kind, const std::string& text, Fault& fault) {
-    fault = Fault{kind, text, 0, 0};
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos) return kind == Fault::stopHolding && !text.empty();
-    fault.target = text.substr(0, colon);
+    static const std::string kLocks[] = {"record-0", "shown-bet", "player", "notice-mutex",
+                                         "names-header"};
+    auto isLock = [](const std::string& name) {
+        return std::find(std::begin(kLocks), std::end(kLocks), name) != std::end(kLocks);
+    };
+    fault = Fault{kind, text, 0, 0, ""};
+    std::string spec = text;
+    if (const size_t at = spec.find('@'); at != std::string::npos && kind != Fault::stopHolding) {
+        fault.holding = spec.substr(at + 1);
+        spec.resize(at);
+        if (!isLock(fault.holding)) return false;
+    }
+    const size_t colon = spec.find(':');
+    fault.target = spec.substr(0, colon);
+    if (colon == std::string::npos) return kind == Fault::stopHolding && isLock(fault.target);
     char* end = nullptr;
-    fault.count = std::strtol(text.c_str() + colon + 1, &end, 10);
+    fault.count = std::strtol(spec.c_str() + colon + 1, &end, 10);
     if (*end == ':' && kind == Fault::fullDisk) fault.bytes = std::strtol(end + 1, &end, 10);
     const bool counted = kind == Fault::stopHolding ? fault.count >= 0 : fault.count >= 1;
-    return *end == '\0' && counted && fault.bytes >= 0 && !fault.target.empty();
+    const bool named = kind == Fault::stopHolding ? isLock(fault.target) : !fault.target.empty();
+    return *end == '\0' && counted && fault.bytes >= 0 && named;
 }
 
 void installFaults(const std::vector<Fault>& faults, StationLog& log) {
@@ -76,8 +89,9 @@ void installFaults(const std::vector<Fault>& faults, StationLog& log) {
                 case Fault::shortRead:
                 case Fault::shortWrite:
                 case Fault::fullDisk: {
-                    const bool matches =
-                        name == fault.target && writing == (fault.kind != Fault::shortRead);
+                    const bool matches = name == fault.target &&
+                                         writing == (fault.kind != Fault::shortRead) &&
+                                         (fault.holding.empty() || holding(fault.holding, file));
                     if (!matches || ++n != fault.count) break;
                     if (fault.kind == Fault::fullDisk) {
                         log.line("fault full-disk %s at %u: %ld of %zu bytes", name.c_str(), offset,

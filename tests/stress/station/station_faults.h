@@ -10,15 +10,16 @@
 
 struct Fault {
     enum Kind { shortRead, shortWrite, fullDisk, stopHolding } kind;
-    std::string target;  // a data file's name, or the kind of lock of stopHolding
-    long count;          // the transfer it strikes: the count-th of its kind on the file, from 1;
-                         // for stopHolding, the writes made while holding the lock that pass first
-    long bytes;          // fullDisk: the bytes that still fit
+    std::string target;   // a data file's name, or the lock of stopHolding
+    long count;           // the transfer it strikes: the count-th of its kind on the file, from 1;
+                          // for stopHolding, the writes made while holding the lock that pass first
+    long bytes;           // fullDisk: the bytes that still fit
+    std::string holding;  // when not empty, only transfers made while holding this lock count
 };
 
-// Parses "FILE:N" (shortRead, shortWrite), "FILE:N[:BYTES]" (fullDisk) or "LOCK[:SKIP]"
-// (stopHolding; LOCK is one of record-0, shown-bet, player, notice-mutex, names-header).
-// False when the text does not say one.
+// Parses "FILE:N[@LOCK]" (shortRead, shortWrite), "FILE:N[:BYTES][@LOCK]" (fullDisk) or
+// "LOCK[:SKIP]" (stopHolding). LOCK is one of record-0, shown-bet, player, notice-mutex,
+// names-header. False when the text does not say one.
 bool parseFault(Fault::Kind kind, const std::string& text, Fault& fault);
 
 // Installs the hook that strikes each fault once; every strike is logged. A stop logs "stopped

@@ -1,0 +1,237 @@
+// Stations that fail: killed while they hold each kind of lock, aborted by a short read or
+// write of the bet file, or out of disk space for a notice. The other stations carry on, no
+// lock stays held, and wg_check describes what the failed station left half done.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "notices/notice_record.h"
+#include "platform/shared_file.h"
+#include "tests/stress/station_runs.h"
+#include "tests/unit/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClock = "2026/06/03-09";
+constexpr const char* kDataFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat",
+                                      "wg_note.dat"};
+// A station that waits longer than this for another has hung.
+constexpr int kHangMs = 60000;
+
+// The exit status of pid, or -1 when it has not ended within timeoutMs (it is killed then).
+int waitOrKill(pid_t pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    waitForExit(pid);
+    return -1;
+}
+
+// The data files some station still holds a lock in.
+std::vector<std::string> filesStillLocked(const std::string& directory) {
+    std::vector<std::string> locked;
+    for (const char* name : kDataFiles) {
+        platform::SharedFile file;
+        if (!file.open(directory + "/" + name, false)) continue;
+        if (file.tryLock(0, 0x7FFFFFFF) != platform::LockResult::granted) locked.push_back(name);
+    }
+    return locked;
+}
+
+class StationFaults : public ::testing::Test {
+protected:
+    // A data directory of some play (accounts, categories, bets with wagers, notices), made by
+    // three stations one after another on a stopped clock, so that it is the same every time.
+    static void SetUpTestSuite() {
+        prepared = new ScratchDir;
+        for (int s = 0; s < 3; ++s) {
+            const pid_t pid = startStation(prepared->path(), {s, 11, 200, {"--clock", kClock}},
+                                           prepared->file("prepare.log"));
+            ASSERT_EQ(waitForExit(pid), 0);
+        }
+        fs::remove(prepared->file("prepare.log"));
+    }
+    static void TearDownTestSuite() {
+        delete prepared;
+        prepared = nullptr;
+    }
+
+    // A fresh copy of the prepared directory.
+    std::string copyOfPrepared(const std::string& name) {
+        const std::string directory = work.file(name);
+        fs::copy(prepared->path(), directory);
+        return directory;
+    }
+    std::string logOf(const std::string& name) const { return work.file(name + ".log"); }
+
+    // The station whose fault is tested: alone on its copy it does the same every time.
+    static StationRun victim(std::vector<std::string> options) {
+        options.insert(options.end(), {"--clock", kClock});
+        return {9, 5, 200, options};
+    }
+
+    // Starts the victim, which must stop holding its lock; the pid.
+    pid_t stoppedVictim(const std::string& directory, const std::vector<std::string>& options,
+                        const std::string& log) {
+        const pid_t pid = startStation(directory, victim(options), log);
+        EXPECT_TRUE(waitForText(log, "stopped holding", 20000)) << lastLines(fileText(log), 10);
+        return pid;
+    }
+
+    // Three stations at play on directory meanwhile; they must all finish their operations.
+    std::vector<pid_t> startOthers(const std::string& directory, const std::string& logName) {
+        std::vector<pid_t> others;
+        for (int s = 0; s < 3; ++s) {
+            others.push_back(startStation(directory, {s, 70u + s, 60, {}},
+                                          logOf(logName + "-other-" + std::to_string(s))));
+        }
+        return others;
+    }
+    void expectOthersFinish(const std::vector<pid_t>& others, const std::string& logName) {
+        for (size_t s = 0; s < others.size(); ++s) {
+            const std::string log = logOf(logName + "-other-" + std::to_string(s));
+            EXPECT_EQ(waitOrKill(others[s], kHangMs), 0)
+                << "station " << s << " did not carry on:\n"
+                << lastLines(fileText(log), 10);
+        }
+    }
+
+    // How often the others waited a second for a lock, or found a bet in use.
+    int waitsOfOthers(const std::string& logName) const {
+        int waits = 0;
+        for (int s = 0; s < 3; ++s) {
+            const std::string log = fileText(logOf(logName + "-other-" + std::to_string(s)));
+            for (const char* wait : {"waiting for another station", " busy"}) {
+                for (size_t at = log.find(wait); at != std::string::npos;
+                     at = log.find(wait, at + 1)) {
+                    ++waits;
+                }
+            }
+        }
+        return waits;
+    }
+
+    static ScratchDir* prepared;
+    ScratchDir work;
+};
+
+ScratchDir* StationFaults::prepared = nullptr;
+
+TEST_F(StationFaults, AStationKilledHoldingALockLeavesItFreeAndItsHalfDoneWorkDescribed) {
+    struct Case {
+        const char* stop;     // the lock, and the writes made under it before the stop
+        const char* only;     // the operations the victim runs
+        const char* finding;  // what wg_check names of the work left half done
+    };
+    const Case cases[] = {
+        // Settling: the bet written settled, still in its category's chain.
+        {"record-0:1", "settle,log-in", "wg_bets.dat: bet-state: "},
+        // Wagering: the slot and the bet's totals stored, the stake not yet moved.
+        {"shown-bet:1", "wager", "wg_names.dat: staked-mismatch: "},
+        // Settling: the bet settled, its first slot's money not yet booked.
+        {"player:0", "settle,log-in", "wg_names.dat: staked-mismatch: "},
+        // Settling: the first slot booked, its notice and the other slots not.
+        {"notice-mutex:0", "settle,log-in", "wg_names.dat: staked-mismatch: "},
+        // Opening an account: the record written, the count not raised.
+        {"names-header:2", "open-account", "wg_names.dat: names-extra: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stop);
+        const std::vector<std::string> options{"--stop-holding", c.stop, "--only", c.only};
+        const std::string name = std::string(c.stop).substr(0, std::string(c.stop).find(':'));
+
+        // Alone, so that what it leaves is plain to see.
+        const std::string alone = copyOfPrepared(name + "-alone");
+        pid_t pid = stoppedVictim(alone, options, logOf(name + "-alone"));
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(waitForExit(pid), 128 + SIGKILL);
+        const ProcessRun described = runWgCheck(alone);
+        EXPECT_EQ(described.status, 1) << described.out;
+        EXPECT_NE(described.out.find(c.finding), std::string::npos) << described.out;
+
+        // Among others, who wait for the lock and go on once it is killed.
+        const std::string shared = copyOfPrepared(name + "-shared");
+        pid = stoppedVictim(shared, options, logOf(name + "-shared"));
+        const std::vector<pid_t> others = startOthers(shared, name);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        ::kill(pid, SIGKILL);
+        EXPECT_EQ(waitForExit(pid), 128 + SIGKILL);
+        expectOthersFinish(others, name);
+        EXPECT_GT(waitsOfOthers(name), 0) << "no other station met the lock";
+        EXPECT_EQ(filesStillLocked(shared), std::vector<std::string>{});
+        const ProcessRun afterwards = runWgCheck(shared);
+        EXPECT_TRUE(afterwards.status == 0 || afterwards.status == 1) << afterwards.err;
+    }
+}
+
+TEST_F(StationFaults, AShortTransferOfTheBetFileAbortsInTheMiddleOfASettlement) {
+    struct Case {
+        const char* name;
+        const char* option;
+        const char* fault;
+        const char* message;
+    };
+    // Under record 0 a settlement reads at least five times, the fifth after it wrote the bet
+    // settled; its second write follows that first one.
+    const Case cases[] = {
+        {"short-read", "--short-read", "wg_bets.dat:5@record-0", "Unable to read bet file."},
+        {"short-write", "--short-write", "wg_bets.dat:2@record-0", "Unable to write bet file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string directory = copyOfPrepared(c.name);
+        const std::vector<pid_t> others = startOthers(directory, c.name);
+        const ProcessRun aborted = runStation(
+            directory, victim({c.option, c.fault, "--only", "settle,log-in"}), logOf(c.name));
+        EXPECT_EQ(aborted.status, 3);
+        EXPECT_EQ(aborted.err, "Abnormal program termination\r\n");
+        const std::string log = fileText(logOf(c.name));
+        EXPECT_NE(log.find(std::string("message \"") + c.message + "\""), std::string::npos)
+            << lastLines(log, 5);
+        expectOthersFinish(others, c.name);
+        EXPECT_EQ(filesStillLocked(directory), std::vector<std::string>{});
+        const ProcessRun described = runWgCheck(directory);
+        EXPECT_EQ(described.status, 1) << described.out;
+        EXPECT_NE(described.out.find("wg_bets.dat: unsettled-count: "), std::string::npos)
+            << described.out;
+    }
+}
+
+TEST_F(StationFaults, AFullDiskLosesTheNoticeItStruckAndNothingElse) {
+    // The same station twice on copies of one directory, the second time with no room for the
+    // third notice it appends (7 bytes of it fit).
+    const std::string plain = copyOfPrepared("plain");
+    const std::string full = copyOfPrepared("full");
+    const long noticesBefore =
+        static_cast<long>(fs::file_size(plain + "/wg_note.dat") / notices::noticeDiskSize);
+    EXPECT_EQ(waitForExit(startStation(plain, victim({}), logOf("plain"))), 0);
+    EXPECT_EQ(
+        waitForExit(startStation(full, victim({"--full-disk", "wg_note.dat:3:7"}), logOf("full"))),
+        0);
+    EXPECT_NE(fileText(logOf("full")).find("fault full-disk wg_note.dat"), std::string::npos);
+
+    for (const char* name : {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat"}) {
+        EXPECT_EQ(fileText(full + "/" + name), fileText(plain + "/" + name)) << name;
+    }
+    std::string expected = fileText(plain + "/wg_note.dat");
+    ASSERT_GT(expected.size(), (noticesBefore + 3) * notices::noticeDiskSize);
+    expected.erase((noticesBefore + 2) * notices::noticeDiskSize, notices::noticeDiskSize);
+    EXPECT_EQ(fileText(full + "/wg_note.dat"), expected);
+    EXPECT_EQ(runWgCheck(full).status, 0);
+}
+
+}  // namespace
