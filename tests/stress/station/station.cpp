@@ -28,6 +28,7 @@
 #include "shell/setup_record.h"
 #include "wagering/bet_state.h"
 #include "wagering/player_money.h"
+#include "wagering/scan_rules.h"
 #include "wagering/settlement.h"
 #include "wagering/wager_booking.h"
 #include "wagering/wager_step.h"
@@ -162,9 +163,8 @@ bool Station::start() {
     platform::setMessageHook([this](platform::MessageKind, const std::string& text) {
         log_.line("message \"%s\"", text.c_str());
     });
-    platform::setWaitingHook([this](bool waiting) {
-        log_.line(waiting ? "waiting for another station" : "waited");
-    });
+    platform::setWaitingHook(
+        [this](bool waiting) { log_.line(waiting ? "waiting for another station" : "waited"); });
     if (!openBetFile()) {
         log_.line("cannot open %s", betsPath.c_str());
         return false;
@@ -263,12 +263,17 @@ void Station::openAccount() {
     for (int i = between(1, 12); i > 0; --i) password += static_cast<char>(between('a', 'z'));
     int16_t id = -1;
     PlayerRecord record;
-    switch (::openAccount(name, password.c_str(), id, record)) {
+    // The login matched the name against the records it read: none of them holds it.
+    const int knownCount = std::clamp<int>(readPlayerCount(), 0, kMaxPlayers);
+    switch (::openAccount(name, password.c_str(), knownCount, id, record)) {
         case OpenAccountResult::opened:
             ++accountsOpened_;
             log_.line("open-account id=%d handed-out=%.6f", id,
                       static_cast<double>(record.freeFunds));
             logIn(id);
+            return;
+        case OpenAccountResult::nameTaken:
+            log_.line("open-account taken id=%d", id);
             return;
         case OpenAccountResult::full:
             log_.line("open-account full");
@@ -461,10 +466,9 @@ void Station::wager() {
     if (!showBet(n)) return;
     const bool read = tallyShownBet();
     const int16_t me = CurrentPlayer.id;
-    const bool invited = std::any_of(shownSlots.begin(), shownSlots.end(),
-                                     [me](const WagerSlot& slot) { return slot.player == me; });
-    const bool visible = !(betBuffer.flags & boPrivate) || me == 0 || betBuffer.author == me ||
-                         betBuffer.referee == me || invited;
+    const bool holdsSlot = std::any_of(shownSlots.begin(), shownSlots.end(),
+                                       [me](const WagerSlot& slot) { return slot.player == me; });
+    const bool visible = holdsSlot || visibleWithoutSlot(scAll, scanFieldsOf(betBuffer), me);
     if (!read || !visible || !raiseStateByDates(betBuffer, bets::nowStamp())) {
         log_.line("wager bet=%d cannot", n);
         leaveBet(n);
@@ -509,7 +513,9 @@ void Station::wager() {
 void Station::editBet() {
     const int16_t me = CurrentPlayer.id;
     std::vector<BetRecord> bets = unsettledBets();
-    std::erase_if(bets, [me](const BetRecord& bet) { return bet.author != me; });
+    std::erase_if(bets, [me](const BetRecord& bet) {
+        return !passesScanFilter(scYours, scanFieldsOf(bet), bet.category, me);
+    });
     if (bets.empty()) {
         log_.line("edit-bet no-bet");
         return;
@@ -555,7 +561,9 @@ void Station::editBet() {
 void Station::settle() {
     const int16_t me = CurrentPlayer.id;
     std::vector<BetRecord> bets = unsettledBets();
-    std::erase_if(bets, [me](const BetRecord& bet) { return me != 0 && bet.referee != me; });
+    std::erase_if(bets, [me](const BetRecord& bet) {
+        return !passesScanFilter(scReferee, scanFieldsOf(bet), bet.category, me);
+    });
     if (bets.empty()) {
         log_.line("settle no-bet");
         return;
