@@ -2,8 +2,8 @@
 # Compaction of a notice file of one million records by `wg_alarm 0`, against a copy of the
 # same file with cp (a real copy: no reflink). Three of every ten records are done, so the
 # compaction rewrites the file. Best of three runs each, with the file in the page cache.
-# Budget: the compaction within 3x of the copy. The compaction also fsyncs its file before the
-# rename, so a copy followed by an fsync of the copy is shown too, for reference.
+# Budget: the compaction no slower than the copy followed by an fsync of the copy, since the
+# compaction fsyncs its file before the rename too; the plain copy is shown for reference.
 # Usage: alarm.bench.sh BUILD_DIR
 set -u
 source "$(dirname "$0")/timing.sh"
@@ -48,6 +48,10 @@ echo "cp:                ${c} ms"
 echo "cp + fsync:        ${cs} ms"
 echo "wg_alarm 0:        ${w} ms (includes its fsync)"
 awk -v w="$w" -v c="$c" -v cs="$cs" 'BEGIN {
-  printf "ratio to cp:       %.2f (budget 3.00)\n", w / c
-  printf "ratio to cp+fsync: %.2f\n", w / (cs > 0 ? cs : 1) }'
-(( w <= 3 * c )) || { echo "alarm: over budget"; exit 1; }
+  printf "ratio to cp+fsync: %.2f (budget 1.00)\n", w / (cs > 0 ? cs : 1)
+  printf "ratio to cp:       %.2f\n", w / c }'
+within=OVER
+(( w <= cs )) && within=ok
+table_row "wg_alarm 0 on $records notices" "$w ms" "no slower than cp + sync" \
+  "cp + sync $cs ms, $(ratio "$w" "$cs")" "$within"
+[ "$within" = ok ] || { echo "alarm: over budget"; exit 1; }

@@ -1,197 +1,109 @@
-// Keystroke to screen: the processing of a key from the event to the flushed screen, in the
-// program's own event loops on the memory backend, with the application (menu bar, information
-// panel, clock, hint status line) around. Every key is followed by a moment without events, as
-// a typist leaves one, so the idle work and its flush are counted too. Budget: under 1 ms a key.
+// Keystroke to screen: a scripted session of the first account through every dialog of the
+// system, on the memory backend with the application (menu bar, information panel, clock, hint
+// status line) around, over the bench data directory. Every key is followed by a moment without
+// events, as a typist leaves one, so the idle work and its flush are counted too. Each key is
+// timed on its own (key_timer.h); the table gets the median key and the worst one, each key's
+// time being its median over the runs of the session. Budget: under 1 ms a key.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "bench/budget_reporter.h"
-#include "shell/app.h"
+#include "bench/bench_data.h"
+#include "bench/bench_station.h"
+#include "bench/bench_table.h"
+#include "bench/figures.h"
 #include "shell/commands.h"
-#include "shell/paths.h"
-#include "shell/setup_record.h"
-#include "tests/unit/scratch_dir.h"
-#include "tui/button.h"
-#include "tui/cluster.h"
-#include "tui/collection.h"
-#include "tui/desktop.h"
-#include "tui/dialog.h"
-#include "tui/input_line.h"
-#include "tui/label.h"
-#include "tui/list_viewer.h"
-#include "tui/memory_backend.h"
-#include "tui/scroll_bar.h"
 
 namespace {
 
-// The application at its main screen after the first login in a fresh data directory.
-struct Station {
-    ScratchDir dir;
-    MemoryBackend screen{80, 25};
-    std::unique_ptr<TBettingApp> app;
+constexpr double kBudget = 1e-3;
 
-    Station() {
-        ::setenv("WAGORA", dir.path().c_str(), 1);
-        buildPaths();
-        loadSetup();
-        screen.type("Bench\n").type("\n").type("secret\n").type("secret\n");
-        app = std::make_unique<TBettingApp>(&screen);
-    }
-};
+bench::Station* station = nullptr;
 
-Station* station = nullptr;
-
-// Scripts the keys, each followed by a pause.
-void script(const std::vector<TEvent>& keys) {
-    for (const TEvent& e : keys) station->screen.event(e).pause();
+// The session, from the main screen back to it. The first account holds every privilege.
+void scriptSession(bench::Script s) {
+    // Menus: the bar and its titles, then Help / About.
+    s.key(kbF10).key(kbRight).key(kbRight).key(kbRight).key(kbDown).key(kbEsc).key(kbEsc);
+    s.alt('H').key(kbDown).key(kbDown).expect("About").key(kbEnter).key(kbEnter);
+    // The read-me viewer, closed by a key it does not use.
+    s.key(kbF1).expect("read.me").key(kbDown).key(kbPgDn).key(kbEnd).key(kbHome).type("q");
+    // System Configuration.
+    s.alt('S').type("f").expect("System Configuration").key(kbTab).key(kbTab).key(kbTab);
+    s.key(kbDown).key(kbEsc);
+    // Change password: the same one twice.
+    s.alt('S').type("c").expect("New Password").type(std::string(bench::kPassword) + "\n");
+    s.type(std::string(bench::kPassword) + "\n");
+    // Players: the list and a player's data, then the editing of one.
+    s.alt('P').type("d").key(kbDown).key(kbDown).key(kbEnter).expect("Player Info");
+    s.key(kbEnter).key(kbEsc);
+    s.alt('P').type("e").key(kbDown).key(kbEnter).expect("Edit Player Info");
+    s.key(kbTab).key(kbTab).key(kbTab).key(kbEsc).key(kbEsc);
+    // Create a Bet twice: a category, the terms, the odds of a fixed-odds bet or the size of a
+    // pool, the referee, the confirmation view and an invitation.
+    s.key(kbF6).expect("Select Category").key(kbDown).key(kbDown).key(kbDown).key(kbEnter);
+    s.expect("Create a Bet").type("Does it rain on the club day?\nBy noon.");
+    s.key(kbTab).key(kbTab).key(kbDown).key(kbTab).key(kbTab).type("2099/01/01-12\n");
+    s.expect("Fixed Odds").type("2\t\t3\n");
+    s.expect("Select a Referee").key(kbDown).key(kbEnter);
+    s.expect("Display a Bet").key(kbEnter);
+    s.expect("Invitations").key(kbDown).key(kbDown).key(kbEnter).key(kbEsc);
+    s.key(kbF6).expect("Select Category").key(kbDown).key(kbDown).key(kbDown).key(kbEnter);
+    s.expect("Create a Bet").type("Who scores first?");
+    s.key(kbTab).key(kbTab).key(kbDown).key(kbDown).key(kbDown);
+    s.key(kbTab).key(kbTab).type("2099/01/01-12\n");
+    s.expect("Select a Referee").key(kbDown).key(kbEnter);
+    s.expect("Pool Size").type("12\t2.50\n");
+    s.expect("Display a Bet").key(kbEnter);
+    s.expect("Invitations").key(kbEsc);
+    // Log in again.
+    s.alt('S').type("l").expect("Log In").type(std::string("Manager\n") + bench::kPassword + "\n");
 }
 
-// Every key measured changes the screen; fewer changed cells than keys in the last batch mean
-// the script no longer drives the views it is meant to.
-void checkScreenChanged(benchmark::State& state, long cellsBefore, int keys) {
-    if (station->screen.cellsWritten - cellsBefore < keys)
-        state.SkipWithError("the keys did not change the screen");
-}
+std::vector<std::vector<bench::KeyTime>> sessions;
 
-TEvent key(uint16_t code) {
-    return TEvent::key(code, code < 0x100 ? static_cast<uint8_t>(code) : 0);
-}
-
-TEvent alt(char c) {
-    return TEvent::key(altKey(c), 0, kmAlt);
-}
-
-// A dialog with the common controls: a name line, check boxes, a list box of 256 lines with its
-// scroll bar, OK and Cancel. It lies on the desktop, in front of the information panel.
-class SampleDialog {
-public:
-    static constexpr int kLines = 256;
-
-    SampleDialog() {
-        for (int i = 1; i <= kLines; ++i) {
-            char text[48];
-            std::snprintf(text, sizeof text, "%03d  Rain on the club day", i);
-            lines.insert(newStr(text));
+void session(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        scriptSession(station->script());
+        state.ResumeTiming();
+        sessions.push_back(station->run());
+        const std::string problem = station->takeProblem();
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            break;
         }
-        dialog = new TDialog(TRect(4, 1, 76, 22), "Sample");
-        name = new TInputLine(TRect(10, 2, 42, 3), 81);
-        dialog->insert(name);
-        dialog->insert(new TLabel(TRect(2, 2, 10, 3), "~N~ame", name));
-        auto* options = new TCheckBoxes(TRect(3, 5, 36, 9),
-                                        {"~P~rivate", "~R~eferee", "~C~losed", "~S~ettled"});
-        dialog->insert(options);
-        dialog->insert(new TLabel(TRect(2, 4, 20, 5), "~O~ptions", options));
-        auto* bar = new TScrollBar(TRect(67, 5, 68, 17));
-        list = new TListBox(TRect(40, 5, 67, 17), 1, bar);
-        list->newList(&lines);
-        dialog->insert(list);
-        dialog->insert(bar);
-        dialog->insert(new TLabel(TRect(39, 4, 60, 5), "~L~ines", list));
-        dialog->insert(new TButton(TRect(20, 18, 32, 20), "O~K~", cmOK, bfDefault));
-        dialog->insert(new TButton(TRect(36, 18, 48, 20), "Cancel", cmCancel, bfNormal));
-        TProgram::deskTop->insert(dialog);
     }
-    ~SampleDialog() { destroy(dialog); }
-    SampleDialog(const SampleDialog&) = delete;
-    SampleDialog& operator=(const SampleDialog&) = delete;
-
-    // Runs the dialog modally through the keys scripted so far and an Esc that ends it.
-    void run() {
-        station->screen.key(kbEsc);
-        TProgram::application->execView(dialog);
-    }
-
-    TCollection lines{kLines, 16};
-    TDialog* dialog;
-    TInputLine* name;
-    TListBox* list;
-};
-
-// Keys of one kind in the sample dialog, the given ones in turn. A batch is one modal run of
-// the dialog: its start and the closing Esc are counted in with the keys.
-void dialogKey(benchmark::State& state, std::vector<TEvent> kinds, int batch,
-               void (*prepare)(SampleDialog&)) {
-    SampleDialog d;
-    std::vector<TEvent> keys;
-    for (int i = 0; i < batch; ++i) keys.push_back(kinds[i % kinds.size()]);
-    long cellsBefore = 0;
-    while (state.KeepRunningBatch(batch)) {
-        state.PauseTiming();
-        prepare(d);
-        script(keys);
-        cellsBefore = station->screen.cellsWritten;
-        state.ResumeTiming();
-        d.run();
-    }
-    checkScreenChanged(state, cellsBefore, batch);
-    state.SetLabel("a key");
-}
-
-// Keys in the application's main loop: opening once a batch, then step as one iteration again
-// and again, then closing and the quit that ends the loop. Opening and closing are counted in.
-void appKeys(benchmark::State& state, std::vector<TEvent> opening, std::vector<TEvent> step,
-             std::vector<TEvent> closing, int batch, const char* label) {
-    long cellsBefore = 0;
-    while (state.KeepRunningBatch(batch)) {
-        state.PauseTiming();
-        script(opening);
-        for (int i = 0; i < batch; ++i) script(step);
-        script(closing);
-        station->screen.command(cmQuit);
-        cellsBefore = station->screen.cellsWritten;
-        state.ResumeTiming();
-        station->app->run();
-    }
-    checkScreenChanged(state, cellsBefore, batch * static_cast<int>(step.size()));
-    state.SetLabel(label);
-}
-
-void registerBenchmarks() {
-    using benchmark::RegisterBenchmark;
-    auto typing = [](SampleDialog& d) {
-        d.name->select();
-        d.name->setText("");
-    };
-    auto nothing = [](SampleDialog&) {};
-    auto listTop = [](SampleDialog& d) {
-        d.list->select();
-        d.list->focusItem(0);
-    };
-    using Events = std::vector<TEvent>;
-    Events letters;
-    for (char c = 'a'; c <= 'z'; ++c) letters.push_back(key(c));
-    std::vector<benchmark::internal::Benchmark*> all{
-        // The line holds 80 characters and shows 30, so typing also scrolls it.
-        RegisterBenchmark("dialog/character typed", dialogKey, letters, 64, +typing),
-        RegisterBenchmark("dialog/Tab", dialogKey, Events{key(kbTab)}, 128, +nothing),
-        RegisterBenchmark("dialog/Down in the list", dialogKey, Events{key(kbDown)},
-                          SampleDialog::kLines - 1, +listTop),
-        RegisterBenchmark("menu/open and close", appKeys, Events{},
-                          Events{alt('S'), key(kbEsc), key(kbEsc)}, Events{}, 64,
-                          "Alt-S Esc Esc, the three keys together"),
-        RegisterBenchmark("menu/Right to the next title", appKeys, Events{alt('S')},
-                          Events{key(kbRight)}, Events{key(kbEsc), key(kbEsc)}, 128, "a key"),
-        RegisterBenchmark("System Configuration/Tab", appKeys, Events{TEvent::command(cmConfigure)},
-                          Events{key(kbTab)}, Events{key(kbEsc)}, 128, "a key"),
-    };
-    for (auto* b : all) b->Unit(benchmark::kMicrosecond);
+    state.SetLabel("the whole session");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Station s;
-    if (!s.screen.scriptDone()) {
-        std::fputs("bench_keys: the first login did not reach the main screen\n", stderr);
+    bench::Station s("Manager");
+    station = &s;
+    benchmark::RegisterBenchmark("keys/session", session)->Unit(benchmark::kMillisecond);
+    const auto figures = bench::runBenchmarks(argc, argv);
+    station = nullptr;
+
+    const bench::Figure& f = figures.count("keys/session") ? figures.at("keys/session")
+                                                           : bench::Figure{};
+    const bench::KeyFigures keys = bench::keyFigures(sessions);
+    char measure[96];
+    std::snprintf(measure, sizeof measure, "keystroke to screen, median of %zu keys", keys.keys);
+    if (!f.measured || keys.keys == 0) {
+        std::fprintf(stderr, "bench_keys: %s\n", f.error.c_str());
+        bench::tableRow("keystroke to screen", "-", "1 ms", "-", bench::Verdict::failed);
         return 1;
     }
-    station = &s;
-    registerBenchmarks();
-    int status = runWithBudget(argc, argv, "keystroke to screen", 1e-3);
-    station = nullptr;
-    return status;
+    std::printf("slowest keys (median over %zu sessions):\n", sessions.size());
+    for (const bench::KeyTime& k : keys.slowest) {
+        std::printf("  %10s  %s\n", bench::duration(k.seconds).c_str(), k.label.c_str());
+    }
+    bench::tableRow(measure, bench::duration(keys.median), "1 ms", "-",
+                    bench::within(keys.median < kBudget));
+    bench::tableRow("keystroke to screen, worst key", bench::duration(keys.worst), "1 ms",
+                    keys.worstLabel, bench::within(keys.worst < kBudget));
+    return keys.worst < kBudget ? 0 : 1;
 }
