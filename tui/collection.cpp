@@ -38,7 +38,10 @@ bool TCollection::insert(const char* item) {
 void TCollection::atInsert(int index, const char* item) {
     if (count() == capacity) {
         capacity += growth;
-        items.reserve(static_cast<size_t>(capacity));
+        // The storage itself grows geometrically: with a small delta, reserving exactly the
+        // limit would copy the whole list every few items.
+        const size_t wanted = static_cast<size_t>(capacity);
+        if (items.capacity() < wanted) items.reserve(std::max(wanted, 2 * items.capacity()));
     }
     index = std::clamp(index, 0, count());
     items.insert(items.begin() + index, item);
