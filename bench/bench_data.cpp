@@ -47,7 +47,8 @@ bool fail(const char* what) {
 
 bool addPlayer(const char* name, int16_t& id) {
     PlayerRecord record;
-    return openAccount(name, kPassword, id, record) == OpenAccountResult::opened;
+    return openAccount(name, kPassword, readPlayerCount(), id, record) ==
+           OpenAccountResult::opened;
 }
 
 bool addCategory(const std::string& name, int& number) {

@@ -1,6 +1,6 @@
 // Opening a read-me: the viewer reads the whole file and splits it into lines when it is
 // created. Budget: a file of 400,000 lines in under 0.5 s, the heap it keeps proportional to the
-// file (the counter heap/file: bytes kept per byte of the file).
+// file (the counter heap/file: bytes kept per byte of the file; under 2).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -9,11 +9,15 @@
 #include <memory>
 #include <string>
 
-#include "bench/budget_reporter.h"
+#include "bench/bench_table.h"
+#include "bench/figures.h"
 #include "shell/read_me.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {
+
+constexpr double kBudget = 0.5;
+constexpr double kKeptBudget = 2.0;
 
 size_t heapInUse() {
     const struct mallinfo2 info = ::mallinfo2();
@@ -58,5 +62,20 @@ BENCHMARK(BM_OpenReadMe)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runWithBudget(argc, argv, "opening a read-me", 0.5);
+    const auto figures = bench::runBenchmarks(argc, argv);
+    const auto found = figures.find("BM_OpenReadMe/400000");
+    if (found == figures.end() || !found->second.measured) {
+        bench::tableRow("read-me of 400,000 lines: opening", "-", "0.5 s", "-",
+                        bench::Verdict::failed);
+        return 1;
+    }
+    const double open = found->second.cpuSeconds;
+    const double kept = found->second.counters.at("heap/file");
+    char perByte[48];
+    std::snprintf(perByte, sizeof perByte, "%.2f bytes a byte of the file", kept);
+    bench::tableRow("read-me of 400,000 lines: opening", bench::duration(open), "0.5 s", "-",
+                    bench::within(open < kBudget));
+    bench::tableRow("read-me of 400,000 lines: heap kept", perByte, "proportional: under 2", "-",
+                    bench::within(kept < kKeptBudget));
+    return open < kBudget && kept < kKeptBudget ? 0 : 1;
 }

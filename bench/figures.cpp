@@ -18,7 +18,9 @@ public:
         for (const Run& run : runs) {
             // Repetitions: only the per-run figures count, not their mean or spread.
             if (run.run_type != Run::RT_Iteration) continue;
-            Figure& figure = figures_[run.run_name.function_name];
+            const std::string& args = run.run_name.args;
+            Figure& figure =
+                figures_[run.run_name.function_name + (args.empty() ? "" : "/" + args)];
             if (run.error_occurred) {
                 figure.error = run.error_message;
                 continue;

@@ -15,7 +15,8 @@ struct Figure {
     std::map<std::string, double> counters;
 };
 
-// The benchmarks selected on the command line, run; their figures by name. Unknown arguments
+// The benchmarks selected on the command line, run; their figures by name, followed by
+// "/" and the arguments for a benchmark that takes some ("BM_Open/400000"). Unknown arguments
 // are said on standard error and nothing runs.
 std::map<std::string, Figure> runBenchmarks(int argc, char** argv);
 
