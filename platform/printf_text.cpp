@@ -15,9 +15,13 @@ std::string printfText(const char* pattern, ...) {
 std::string vprintfText(const char* pattern, va_list args) {
     va_list again;
     va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, pattern, args);
+    // Texts of a line or two are formatted once, into this buffer; only longer ones twice.
+    char shortText[256];
+    const int length = std::vsnprintf(shortText, sizeof shortText, pattern, args);
     std::string text;
-    if (length > 0) {
+    if (length > 0 && static_cast<size_t>(length) < sizeof shortText) {
+        text.assign(shortText, static_cast<size_t>(length));
+    } else if (length > 0) {
         text.resize(static_cast<size_t>(length));
         std::vsnprintf(text.data(), text.size() + 1, pattern, again);
     }

@@ -543,6 +543,11 @@ TEST(WagerList, LinesOfEachFormat) {
         {{1, 0}, true, 4, ann, "  5 Ann                       0"},
         {{1, 1.5f}, false, 9, longName, " 10 Bartholomew Fitzgerald-S$    1.50"},
         {{4, -2.25f}, false, 3, nullptr, "  4 (account closed)        $             2.25"},
+        // Wider figures push the columns right, as printf does.
+        {{1, 123456.78f}, false, 1999, ann, "2000 Ann                     $123456.78"},
+        {{1, -1e6f}, false, 9999, ann, "10000 Ann                     $         1000000.00"},
+        {{1, 365}, true, 1234, ann, "1235 Ann                       365"},
+        {{1, 0.125f}, false, 5, ann, "  6 Ann                     $    0.12"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(formatWagerLine(c.slot, c.pool, c.index, c.playerLine), c.line)
