@@ -11,7 +11,7 @@
 //                       Next; budget 1 ms a key (keystroke to screen), the median and the worst
 //   2,000 slots         Bets / All in Crowd: the Enter that shows its one bet (the slot pass
 //                       over 36 continuation records, the tally and 2,000 wager lines), then
-//                       the Wagers window opened and scrolled to its end; budget 1 ms a key
+//                       the Wagers window opened and taken to its last line; budget 1 ms a key
 //   wg_check            the whole data directory; budget under 100 ms and within 3x of cat
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ void browseAll(bench::Script s) {
 
 void crowd(bench::Script s) {
     s.command(cmScanAll).expect("Select Category").key(kbDown).key(kbDown).key(kbEnter);
-    s.expect("Display a Bet").alt('w').expect("Wagers").key(kbEnd).expect("2000 Punter");
+    s.expect("Display a Bet").alt('w').expect("Wagers").key(kbCtrlPgDn).expect("2000 Punter");
     s.key(kbEnter).expect("Display a Bet").key(kbEnter);
     s.expect("No more bets in this category.").key(kbEnter);
 }
