@@ -57,6 +57,16 @@ void scriptSession(bench::Script s) {
     s.expect("Pool Size").type("12\t2.50\n");
     s.expect("Display a Bet").key(kbEnter);
     s.expect("Invitations").key(kbEsc);
+    // Bets / All in Browse: a wager of $5 for on the first bet, booked by Next; the Wagers
+    // window of the next bet; the scan ended with Esc.
+    s.key(kbF2).expect("Select Category").key(kbDown).key(kbEnter);
+    s.expect("Display a Bet").type("5").key(kbEnter);
+    s.expect("Display a Bet").alt('w').expect("Wagers").key(kbDown).key(kbDown).key(kbEnter);
+    s.expect("Display a Bet").key(kbTab).key(kbTab).key(kbEsc);
+    // Bets / Referee in Browse: the referee's choice, the edit mode of Create a Bet, Esc.
+    s.key(kbF5).expect("Select Category").key(kbDown).key(kbEnter);
+    s.expect("Display a Bet").key(kbDown).key(kbUp).alt('e').expect("Create a Bet");
+    s.key(kbTab).key(kbEsc).expect("Display a Bet").key(kbEsc);
     // Log in again.
     s.alt('S').type("l").expect("Log In").type(std::string("Manager\n") + bench::kPassword + "\n");
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark over one bench data directory (make_bench_data): the Google Benchmark
-# executables bench_* of the release build, then every script bench/*.bench.sh (each given the
-# build directory). Each adds its rows to one table (bench_table.h), printed at the end: the
+# executables bench_* of the release build and the scripts bench/*.bench.sh (each given the
+# build directory), in the order of the table. Each adds its rows to one table (bench_table.h), printed at the end: the
 # figure of this run, its budget, and what was measured side by side with it.
 # Usage: run_all.sh [BUILD_DIR]
 set -u
@@ -23,15 +23,24 @@ if ! "$build/bench/make_bench_data" "$WG_BENCH_DATA"; then
   echo "make_bench_data failed: nothing measured"
   exit 1
 fi
-for exe in "$build"/bench/bench_*; do
-  [ -x "$exe" ] || continue
-  echo "== $(basename "$exe")"
-  "$exe" || status=1
+# The table follows this order; benchmarks not named here come after, in name order.
+order=(idle.bench.sh bench_keys bench_read_me bench_scans bench_bookings alarm.bench.sh
+       memory.bench.sh)
+all=()
+for name in "${order[@]}" $(cd "$build/bench" && ls bench_* 2>/dev/null) \
+            $(cd "$here" && ls ./*.bench.sh | sed 's|^\./||'); do
+  [[ " ${all[*]} " == *" $name "* ]] || all+=("$name")
 done
-for script in "$here"/*.bench.sh; do
-  [ -e "$script" ] || continue
-  echo "== $(basename "$script")"
-  bash "$script" "$build" || status=1
+for name in "${all[@]}"; do
+  if [[ $name == *.bench.sh ]]; then
+    [ -e "$here/$name" ] || continue
+    echo "== $name"
+    bash "$here/$name" "$build" || status=1
+  else
+    [ -x "$build/bench/$name" ] || continue
+    echo "== $name"
+    "$build/bench/$name" || status=1
+  fi
 done
 
 echo
