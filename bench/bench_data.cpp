@@ -1,7 +1,5 @@
 #include "bench/bench_data.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +9,7 @@
 #include "accounts/account_opening.h"
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
-#include "bets/bet_buffer.h"
+#include "bench/booking.h"
 #include "bets/bet_chains.h"
 #include "bets/bet_file.h"
 #include "bets/categories.h"
@@ -20,9 +18,6 @@
 #include "shell/lists.h"
 #include "shell/paths.h"
 #include "shell/setup_record.h"
-#include "wagering/wager_booking.h"
-#include "wagering/wager_step.h"
-#include "wagering/wager_tally.h"
 
 namespace bench {
 namespace {
@@ -37,6 +32,7 @@ struct Ids {
     std::vector<int16_t> punters;
     int browse = -1;
     int crowd = -1;
+    int duel = -1;
     std::vector<int> topics;
 };
 
@@ -86,32 +82,12 @@ int16_t appendBet(BetRecord bet) {
     return bet.number;
 }
 
-// A wager of player on bet n, decided and booked as the bet display and the browser do: a
-// pool's outcome, or dollars for (amount > 0) or against (amount < 0).
+// A wager of player on bet n: a pool's outcome, or dollars for (amount > 0) or against
+// (amount < 0).
 bool wager(int16_t n, int16_t player, int amount) {
-    PlayerRecord record;
-    if (!readPlayerRecord(player, record)) return false;
     CurrentPlayer.id = player;
-    takeCurrentPlayerRecord(record);
-    if (lockBetRecord(n) != platform::LockResult::granted) return false;
-    betBuffer = readBet(n);
-    WagerDecision decision;
-    if (betBuffer.kind == bkPool) {
-        resetTally(wagerTally, betBuffer);
-        decision = decidePoolWager(betBuffer, wagerTally, static_cast<unsigned>(amount),
-                                   CurrentPlayer.freeFunds);
-    } else {
-        const std::string text = std::to_string(amount < 0 ? -amount : amount);
-        decision = decideWager(betBuffer, amount > 0 ? text.c_str() : "",
-                               amount < 0 ? text.c_str() : "", CurrentPlayer.freeFunds);
-    }
-    bool booked = decision.verdict == WagerVerdict::accepted;
-    if (booked) {
-        acceptWager(decision);
-        booked = bookWager(n) == BetStatus::ok;
-    }
-    unlockBetRecord(n);
-    return booked;
+    int16_t next;
+    return bookWagerAsStation(n, amount, next) == Booking::booked;
 }
 
 bool addPeople(Ids& ids) {
@@ -126,7 +102,10 @@ bool addPeople(Ids& ids) {
         if (!addPlayer(name, id)) return false;
         ids.punters.push_back(id);
     }
-    if (!addCategory("Browse", ids.browse) || !addCategory("Crowd", ids.crowd)) return false;
+    if (!addCategory("Browse", ids.browse) || !addCategory("Crowd", ids.crowd) ||
+        !addCategory("Duel", ids.duel)) {
+        return false;
+    }
     for (int t = 1; t <= kTopics; ++t) {
         int number;
         if (!addCategory("Topic " + std::to_string(t), number)) return false;
@@ -143,13 +122,16 @@ bool addBets(const Ids& ids) {
         const int16_t kind = static_cast<int16_t>(i % 4);
         const bool browse = i % kStride == 0;
         const bool crowd = i == 1;
+        const bool duel = i == 2;
         const int category = browse  ? ids.browse
                              : crowd ? ids.crowd
+                             : duel  ? ids.duel
                                      : ids.topics[topic++ % ids.topics.size()];
-        const int16_t n = appendBet(draftBet(ids, category, crowd ? int16_t{bkEven} : kind, i));
+        const bool even = crowd || duel;
+        const int16_t n = appendBet(draftBet(ids, category, even ? int16_t{bkEven} : kind, i));
         if (n == 0) return fail("a bet could not be appended");
         if (crowd) crowdBet = n;
-        const int wagers = browse ? 3 : (!crowd && i % 3 == 0) ? 2 : 0;
+        const int wagers = browse ? 3 : (!even && i % 3 == 0) ? 2 : 0;
         for (int w = 0; w < wagers; ++w) {
             const int16_t punter = ids.punters[(i + w) % ids.punters.size()];
             const int amount = kind == bkPool ? 1 + (i + w) % kPoolOutcomes : (w % 2 ? -4 : 5);

@@ -1,0 +1,61 @@
+#include "bench/booking.h"
+
+#include <string>
+
+#include "accounts/current_player.h"
+#include "bets/bet_buffer.h"
+#include "bets/bet_store.h"
+#include "bets/wager_slots.h"
+#include "wagering/player_money.h"
+#include "wagering/wager_booking.h"
+#include "wagering/wager_step.h"
+#include "wagering/wager_tally.h"
+
+namespace bench {
+namespace {
+
+constexpr int kShownBetWaitMs = 1000;
+
+// The slot pass of the bet in betBuffer: the viewer's tally.
+bool passSlots() {
+    resetTally(wagerTally, betBuffer);
+    const float ratio = oddsRatio(betBuffer);
+    const bool pool = betBuffer.kind == bkPool;
+    return walkWagerSlots(betBuffer, [&](int, const WagerSlot& slot, int16_t) {
+               tallySlot(wagerTally, slot, ratio, pool, CurrentPlayer.id);
+               return true;
+           }) == BetStatus::ok;
+}
+
+WagerDecision decide(int amount) {
+    const float freeFunds = storedFreeFunds();
+    if (betBuffer.kind == bkPool) {
+        return decidePoolWager(betBuffer, wagerTally, static_cast<unsigned>(amount), freeFunds);
+    }
+    const std::string text = std::to_string(amount < 0 ? -amount : amount);
+    return decideWager(betBuffer, amount > 0 ? text.c_str() : "", amount < 0 ? text.c_str() : "",
+                       freeFunds);
+}
+
+}  // namespace
+
+Booking bookWagerAsStation(int16_t bet, int amount, int16_t& next) {
+    if (lockBetRecordFor(bet, kShownBetWaitMs) != platform::LockResult::granted) {
+        next = readBet(bet).nextLink;
+        return Booking::busy;
+    }
+    betBuffer = readBet(bet);
+    Booking result = Booking::refused;
+    if (passSlots()) {
+        const WagerDecision decision = decide(amount);
+        if (decision.verdict == WagerVerdict::accepted) {
+            acceptWager(decision);
+            if (bookWager(bet) == BetStatus::ok) result = Booking::booked;
+        }
+    }
+    next = readBet(bet).nextLink;
+    unlockBetRecord(bet);
+    return result;
+}
+
+}  // namespace bench
