@@ -57,10 +57,14 @@ void scriptSession(bench::Script s) {
     s.expect("Pool Size").type("12\t2.50\n");
     s.expect("Display a Bet").key(kbEnter);
     s.expect("Invitations").key(kbEsc);
-    // Bets / All in Browse: a wager of $5 for on the first bet, booked by Next; the Wagers
-    // window of the next bet; the scan ended with Esc.
+    // The New Category dialog, left without creating one.
+    s.key(kbF6).expect("Select Category").key(kbEnter).expect("New Category").type("Darts");
+    s.key(kbEsc);
+    // Bets / All in Browse: a wager beyond the free funds refused, then one of $5 for, booked by
+    // Next; the Wagers window of the next bet; the scan ended with Esc.
     s.key(kbF2).expect("Select Category").key(kbDown).key(kbEnter);
-    s.expect("Display a Bet").type("5").key(kbEnter);
+    s.expect("Display a Bet").type("9999999\n").expect("You have only").key(kbEnter);
+    s.type("\b\b\b\b\b\b\b5").key(kbEnter);
     s.expect("Display a Bet").alt('w').expect("Wagers").key(kbDown).key(kbDown).key(kbEnter);
     s.expect("Display a Bet").key(kbTab).key(kbTab).key(kbEsc);
     // Bets / Referee in Browse: the referee's choice, the edit mode of Create a Bet, Esc.
