@@ -50,15 +50,15 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
     ProcessRun unpacked = runProcess({"dpkg", "-x", deb, root});
     ASSERT_EQ(unpacked.status, 0) << unpacked.err;
 
-    std::set<std::string> expected = {
+    const std::set<std::string> expected = {
         "usr/bin/wagora",
         "usr/bin/wg_alarm",
+        "usr/bin/wg_check",
         "usr/share/man/man6/wagora.6",
         "usr/share/man/man6/wg_alarm.6",
+        "usr/share/man/man8/wg_check.8",
         "usr/share/wagora/read.me",
     };
-    const bool hasCheck = fs::exists(root + "/usr/bin/wg_check");
-    if (hasCheck) expected.insert({"usr/bin/wg_check", "usr/share/man/man8/wg_check.8"});
     const std::set<std::string> files = filesUnder(root);
     EXPECT_EQ(files, expected);
 
@@ -80,6 +80,14 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
     EXPECT_EQ(usage.status, 255);
     EXPECT_EQ(usage.out, "Usage:  wg_alarm [-w] <id#>\n");
 
+    // A directory where no station has started: nothing to check, and the setup file is named.
+    ScratchDir empty;
+    ProcessRun check = runProcess({root + "/usr/bin/wg_check", empty.path()});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.out, "");
+    EXPECT_EQ(check.err, "wg_check: cannot read " + empty.file("wg_setup.dat") +
+                             ": No such file or directory\n");
+
     ScratchDir data;
     TmuxSession::Options options;
     options.program = root + "/usr/bin/wagora";
@@ -89,12 +97,6 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
     EXPECT_TRUE(session.waitFor("WAGORA Log In")) << session.screen();
     session.press({"Escape"});
     EXPECT_EQ(session.waitForExit(), 0) << session.screen();
-
-    if (hasCheck) {
-        // Any of its own statuses (0 to 2) shows it ran; a loader error or a signal does not.
-        ProcessRun check = runProcess({root + "/usr/bin/wg_check", data.path()});
-        EXPECT_LE(check.status, 2) << check.out << check.err;
-    }
 }
 
 }  // namespace
