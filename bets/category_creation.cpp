@@ -86,8 +86,12 @@ CategoryCreation createCategory(const std::string& typed) {
     CategoryRecord record{};
     std::memcpy(&record, line.data(), kNameField + sizeof record.number);
     record.lineFeed = '\n';
-    categoryFile().writeAt(static_cast<uint32_t>(number * kCategoryRecordSize), &record,
-                           kCategoryRecordSize);
+    // A count raised over a record that is not there would name a category nobody can see.
+    if (categoryFile().writeAt(static_cast<uint32_t>(number * kCategoryRecordSize), &record,
+                               kCategoryRecordSize) != static_cast<long>(kCategoryRecordSize)) {
+        platform::showMessage(platform::MessageKind::error, "Unable to write category file.");
+        return endUnderRecord0(CategoryOutcome::unwritten);
+    }
     header.categoryCount = static_cast<int16_t>(number + 1);
     writeBetHeader(header);
     unlockBetRecord(0);

@@ -24,6 +24,7 @@ enum class CategoryOutcome {
     abandoned,  // the wait for record 0 was given up: the caller says so
     lockLost,   // record 0 cannot be locked: the caller says so
     damaged,    // the header's count is out of range: "The bet file is damaged." shown
+    unwritten,  // the record could not be written: "Unable to write category file." shown
 };
 
 struct CategoryCreation {

@@ -1,6 +1,7 @@
 // Creating categories without a screen: trimming, the record, duplicates, the limit, and
 // stations creating at once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,19 @@ TEST_F(Categories, DuplicatesBlanksAndAFullTableWriteNothing) {
     EXPECT_EQ(create("Golf"), CategoryOutcome::noRoom);
     EXPECT_EQ(messages, std::vector<std::string>{"No more categories can be created."});
     EXPECT_EQ(record(3), "");
+}
+
+TEST_F(Categories, ACategoryFileThatCannotBeWrittenLeavesTheCountAsItWas) {
+    closeCategoryFile();
+    ASSERT_TRUE(categoryFile().open(categoriesPath, true));
+    ::close(categoryFile().fd());  // every write through the handle fails from here
+    ASSERT_EQ(::open("/dev/null", O_RDONLY), categoryFile().fd());
+    const std::vector<uint8_t> bets = betFileBytes();
+    EXPECT_EQ(create("Soccer"), CategoryOutcome::unwritten);
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to write category file."});
+    EXPECT_EQ(betFileBytes(), bets);
+    EXPECT_EQ(stationCategoryCount, 0);
+    EXPECT_FALSE(lockedHere(0));
 }
 
 TEST_F(Categories, TheNumberAndTheDuplicateTestFollowTheFileAtTheMomentOfCreation) {
