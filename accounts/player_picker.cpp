@@ -1,6 +1,5 @@
 #include "accounts/player_picker.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -52,12 +51,8 @@ TDialog* makePicker(PickerMode mode, const char* title, TListBox*& list) {
     d->insert(new TButton(TRect(16, 18, 25, 20), "~O~K", cmOK, bfDefault));
 
     list->newList(playerList);
-    // The remembered item gets the focus where it lies; the list is not scrolled to it.
-    const int count = playerList ? playerList->count() : 0;
-    if (count > 0) {
-        list->focused = std::min<int>(lastPickedIndex, count - 1);
-        bar->setValue(list->focused);
-    }
+    // The list scrolls to the remembered item, so that Enter never acts on a player out of sight.
+    list->focusItemNum(lastPickedIndex);
     return d;
 }
 

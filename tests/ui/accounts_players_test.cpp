@@ -239,6 +239,19 @@ TEST_F(PickerTest, ThePickerOpensOnTheItemChosenLastInAnyMode) {
     EXPECT_EQ(playerIdOfLine(pickedLine), 2);
 }
 
+TEST_F(PickerTest, TheRememberedPlayerIsScrolledIntoView) {
+    for (int id = 3; id < 26; ++id) {
+        addPlayerLine(id, playerRecord(("Player " + std::to_string(id)).c_str(), "", 0));
+    }
+    lastPickedIndex = 25;  // the last line, below the ten rows the list shows
+    const std::string last = std::string(playerList->at(25)).substr(0, 10);
+    screen.check([&](const MemoryBackend& s) { EXPECT_TRUE(shows(s, last)) << dump(s); })
+        .type("\n");
+    ASSERT_EQ(pick(pkAccount, "Player Data"), cmOK);
+    EXPECT_EQ(std::string(pickedLine).substr(0, 10), last);
+    EXPECT_EQ(lastPickedIndex, 25);
+}
+
 TEST_F(PickerTest, TheModesShowTheirCaptionsAndMarks) {
     // The dialog's column 0 is screen column 16, its row 0 screen row 2.
     screen.check([](const MemoryBackend& s) {
