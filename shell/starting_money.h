@@ -9,5 +9,5 @@ std::string startingMoneyText(float amount);
 // the text holds none. No hexadecimal, infinity or NaN forms; independent of the locale.
 double parseDecimal(const char* text);
 // True when the amount's two-decimal form fits the 10-character field, so that the dialog can
-// show it again unchanged (-999,999.99 to 9,999,999.99).
+// show it again unchanged: single precision holds -999,999.94 to 9,999,999.00 of them.
 bool startingMoneyFits(float amount);

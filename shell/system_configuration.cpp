@@ -36,7 +36,8 @@ public:
     bool valid(uint16_t command) override {
         if (command == cmOK && money &&
             !startingMoneyFits(static_cast<float>(parseDecimal(money->text())))) {
-            messageBox("Starting money must lie between -999,999.99 and 9,999,999.99.",
+            // The widest amounts that fit: the floats nearest -999,999.99 and 9,999,999.99 do not.
+            messageBox("Starting money must lie between -999,999.94 and 9,999,999.00.",
                        mfError | mfOKButton);
             money->select();
             return false;

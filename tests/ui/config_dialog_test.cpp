@@ -140,10 +140,16 @@ struct MoneyCase {
 
 TEST_F(ConfigDialog, StartingMoneyAsTyped) {
     const MoneyCase cases[] = {
-        {"25", 25.0f, "25.00     "},    {"abc", 0.0f, "0.00      "},
-        {"-5.5", -5.5f, "-5.50     "},  {"12.5xyz", 12.5f, "12.50     "},
-        {"1e3", 1000.0f, "1000.00   "}, {"9999999", 9999999.0f, "9999999.00"},
+        {"25", 25.0f, "25.00     "},
+        {"abc", 0.0f, "0.00      "},
+        {"-5.5", -5.5f, "-5.50     "},
+        {"12.5xyz", 12.5f, "12.50     "},
+        {"1e3", 1000.0f, "1000.00   "},
+        {"9999999", 9999999.0f, "9999999.00"},
         {" 7", 7.0f, "7.00      "},
+        // The bounds the refusal names are accepted.
+        {"-999999.94", -999999.9375f, "-999999.94"},
+        {"9999999.00", 9999999.0f, "9999999.00"},
     };
     for (const MoneyCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -158,7 +164,7 @@ TEST_F(ConfigDialog, StartingMoneyAsTyped) {
 }
 
 TEST_F(ConfigDialog, RefusesStartingMoneyThatNoLongerFitsTheField) {
-    for (const char* typed : {"10000000", "9999999.99", "-1000000", "1e39"}) {
+    for (const char* typed : {"10000000", "9999999.99", "-999999.99", "1e39"}) {
         SCOPED_TRACE(typed);
         freshStart();
         std::vector<uint8_t> before;
@@ -167,6 +173,7 @@ TEST_F(ConfigDialog, RefusesStartingMoneyThatNoLongerFitsTheField) {
         openDialog().type("\t").type(typed).key(kbEnter).check([](const MemoryBackend& s) {
             EXPECT_NE(s.text().find("Starting money must lie between"), std::string::npos)
                 << dump(s);
+            EXPECT_NE(s.text().find("-999,999.94 and 9,999,999.00."), std::string::npos);
         });
         screen.key(kbEnter).check([](const MemoryBackend& s) {
             EXPECT_NE(s.text().find("System Configuration"), std::string::npos)
