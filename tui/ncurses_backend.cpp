@@ -217,6 +217,13 @@ NcursesBackend::NcursesBackend() {
     }
     active = this;
     ::set_term(screen_);
+    // Without cursor addressing (TERM=dumb) nothing could be drawn where it belongs.
+    if (!terminfoString("cup")) {
+        const char* term = std::getenv("TERM");
+        release();
+        throw std::runtime_error(std::string("Terminal type \"") + (term ? term : "") +
+                                 "\" cannot place the cursor.");
+    }
     ::raw();
     ::noecho();
     ::nonl();

@@ -17,7 +17,7 @@ public:
     // Takes over the terminal on standard input and output (or /dev/tty when they are not
     // one), installs the signal handlers and the program's terminal restorer. Only one may
     // exist at a time. Throws std::runtime_error with a message for the user when there is no
-    // usable terminal.
+    // usable terminal: none at all, an unknown type, or one that cannot place the cursor.
     NcursesBackend();
     ~NcursesBackend() override;
     NcursesBackend(const NcursesBackend&) = delete;

@@ -98,4 +98,29 @@ TEST_F(WagoraWindow, DosShellAndBack) {
     EXPECT_EQ(session->terminalModes(), kShellModes);
 }
 
+TEST(WagoraTerminal, RefusesATerminalItCannotDrawOn) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    const struct {
+        const char* term;
+        const char* said;
+    } cases[] = {
+        {"dumb", "wagora: Terminal type \"dumb\" cannot place the cursor."},
+        {"no-such-terminal", "wagora: Unknown terminal type \"no-such-terminal\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        ScratchDir data;
+        TmuxSession::Options options;
+        options.program = "env";  // tmux gives the pane its own TERM
+        options.args = {std::string("TERM=") + c.term, wagoraPath()};
+        options.env = {{"WAGORA", data.path()}};
+        TmuxSession session(options);
+        ASSERT_TRUE(session.started());
+        std::optional<int> status = session.waitForExit();
+        ASSERT_TRUE(status.has_value()) << session.screen();
+        EXPECT_EQ(*status, 1);
+        EXPECT_NE(session.screen().find(c.said), std::string::npos) << session.screen();
+    }
+}
+
 }  // namespace
