@@ -1,6 +1,7 @@
 #include "alarm/alarm_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,7 +26,7 @@ public:
         : options_(options), path_(path), console_(console), now_(bets::nowStamp()) {}
 
     void run() {
-        if (!file_.open(path_, false)) return;  // no notice was ever written
+        if (!file_.open(path_, false) && !openForShowingOnly()) return;
         Step step;
         do {
             step = pass();
@@ -33,6 +34,20 @@ public:
     }
 
 private:
+    // A notice file this player may read but not write (permissions, a read-only file system):
+    // its due notices are shown all the same, unmarked, and the player is told why. False when
+    // there is nothing to show (no notice was ever written).
+    bool openForShowingOnly() {
+        const int error = errno;
+        if ((error != EACCES && error != EPERM && error != EROFS) || !file_.openReadOnly(path_)) {
+            return false;
+        }
+        std::fprintf(console_.err, "wg_alarm: the notices cannot be marked done: %s: %s\n",
+                     path_.c_str(), std::strerror(error));
+        showOnly_ = true;
+        return true;
+    }
+
     // One reading of the file as it stands, without the mutex: every candidate is checked again
     // under it before it is shown.
     Step pass() {
@@ -59,6 +74,7 @@ private:
     }
 
     Step show(uint32_t offset, const uint8_t* seen, const NoticeRecord& record) {
+        if (showOnly_) return printAndPlay(record) ? Step::next : Step::stop;
         bool replaced = false;
         switch (
             notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite, &replaced)) {
@@ -87,16 +103,32 @@ private:
         }
         if (!printNotice(console_.out, record)) {
             notices::unlockNoticeFile(file_);
-            std::fputs("wg_alarm: the notices cannot be written; none more is marked done.\n",
-                       console_.err);
+            reportPrintFailure();
             return Step::stop;
         }
         file_.writeAt(offset + notices::noticeKindOffset, &notices::nkDone, 1);
         notices::unlockNoticeFile(file_);
-        std::vector<platform::ToneStep> tune = tuneFor(record.noticeKind);
-        console_.tone.playTune(tune);
-        if (options_.wait) std::fgetc(console_.in);
+        playAndWait(record);
         return Step::next;
+    }
+
+    bool printAndPlay(const NoticeRecord& record) {
+        if (!printNotice(console_.out, record)) {
+            reportPrintFailure();
+            return false;
+        }
+        playAndWait(record);
+        return true;
+    }
+
+    void reportPrintFailure() {
+        std::fputs("wg_alarm: the notices cannot be written; none more is marked done.\n",
+                   console_.err);
+    }
+
+    void playAndWait(const NoticeRecord& record) {
+        console_.tone.playTune(tuneFor(record.noticeKind));
+        if (options_.wait) std::fgetc(console_.in);
     }
 
     const Options& options_;
@@ -104,6 +136,7 @@ private:
     Console& console_;
     const bets::DateStamp now_;
     platform::SharedFile file_;
+    bool showOnly_ = false;  // the file cannot be written: notices are shown, not marked
 };
 
 }  // namespace

@@ -17,8 +17,9 @@ struct Console {
 };
 
 // Each notice is printed and marked done in one hold of the notice mutex; its tune and the wait
-// for input come after the mutex is released, so no station waits on a player. With id 0 the
-// file is then compacted. Returns the exit status, 0.
+// for input come after the mutex is released, so no station waits on a player. A notice file
+// the player may read but not write is shown all the same, unmarked, and err says why. With
+// id 0 the file is then compacted. Returns the exit status, 0.
 int runAlarm(const Options& options, const std::string& dataDirectory, Console& console);
 
 }  // namespace alarm_tool

@@ -192,10 +192,18 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
 }
 
 bool SharedFile::open(const std::string& path, bool create, bool append) {
-    close();
     int flags = O_RDWR | O_CLOEXEC;
     if (create) flags |= O_CREAT;
     if (append) flags |= O_APPEND;
+    return openWith(path, flags);
+}
+
+bool SharedFile::openReadOnly(const std::string& path) {
+    return openWith(path, O_RDONLY | O_CLOEXEC);
+}
+
+bool SharedFile::openWith(const std::string& path, int flags) {
+    close();
     int fd;
     do {
         fd = ::open(path.c_str(), flags, 0666);
@@ -203,7 +211,7 @@ bool SharedFile::open(const std::string& path, bool create, bool append) {
     if (fd < 0) return false;
     fd_ = fd;
     path_ = path;
-    append_ = append;
+    append_ = (flags & O_APPEND) != 0;
     return true;
 }
 

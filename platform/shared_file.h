@@ -48,6 +48,8 @@ public:
     // Opens read-write; with create, makes a missing file with mode 0666 (umask applies).
     // With append, every write goes to the end of the file.
     bool open(const std::string& path, bool create, bool append = false);
+    // Opens an existing file for reading only: writes and locks through it fail (EBADF, lost).
+    bool openReadOnly(const std::string& path);
     void close();  // releases every lock this handle holds
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
@@ -97,6 +99,7 @@ private:
     bool append_ = false;
     bool lockLost_ = false;
 
+    bool openWith(const std::string& path, int flags);
     // interactive: lock()'s wait, announced and abandonable; else lockFor's.
     LockResult waitForLock(uint32_t offset, uint32_t length, int timeoutMs, bool interactive);
     void release(const Hold& hold);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -160,8 +162,38 @@ TEST_F(AlarmRunTest, EveryKindHasItsText) {
 
 TEST_F(AlarmRunTest, ATextReachesTheTerminalWithoutControlBytes) {
     // Whoever can write the data directory could otherwise clear a player's screen or worse.
-    writeFile(notice("\x1b]0;pwn\x07\x9b" "2J", 5, 'W'));
+    writeFile(
+        notice("\x1b]0;pwn\x07\x9b"
+               "2J",
+               5, 'W'));
     EXPECT_EQ(run(5).out, "\nYou have won $   ?]0;pwn??2J!\n");
+}
+
+TEST_F(AlarmRunTest, ANoticeFileThatCannotBeWrittenIsShownUnmarked) {
+    const std::string file = notice(" 12.50", 5, 'W') + notice("  1.00", 6, 'W');
+    writeFile(file);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    // Permissions do not stop root: the run then goes on as nobody.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        Options options;
+        options.id = 5;
+        alarm_tool::Console console{out, err, stdin, tone};
+        alarm_tool::runAlarm(options, dir.path() + "/", console);
+        std::fflush(nullptr);
+        ::_exit(0);
+    }
+    const int status = waitForExit(pid);
+    if (status == 2) GTEST_SKIP() << "cannot run as another user";
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(readBack(out), "\nYou have won $         12.50!\n");
+    EXPECT_EQ(readBack(err),
+              "wg_alarm: the notices cannot be marked done: " + path + ": Permission denied\n");
+    EXPECT_EQ(contents(path), file);
 }
 
 TEST_F(AlarmRunTest, ARefereeNoticeIsDueFromItsHour) {
