@@ -86,10 +86,15 @@ bool deleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-int runCommandInterpreter() {
+std::string commandInterpreter() {
     std::string program = nonEmptyEnv("COMSPEC");
     if (program.empty()) program = nonEmptyEnv("SHELL");
     if (program.empty()) program = "/bin/sh";
+    return program;
+}
+
+int runCommandInterpreter() {
+    std::string program = commandInterpreter();
 
     // The child reports a failed exec through this pipe; a successful exec closes it unseen.
     int report[2];
@@ -117,6 +122,7 @@ int runCommandInterpreter() {
     ::close(report[1]);
 
     int status = -1;
+    int startError = errno;  // fork's, should it have failed
     if (pid > 0) {
         int error = 0;
         ssize_t n;
@@ -128,8 +134,10 @@ int runCommandInterpreter() {
         do {
             waited = ::waitpid(pid, &waitStatus, 0);
         } while (waited < 0 && errno == EINTR);
-        if (n == static_cast<ssize_t>(sizeof error) || waited != pid) {
-            status = -1;  // never started
+        if (n == static_cast<ssize_t>(sizeof error)) {
+            startError = error;  // never started
+        } else if (waited != pid) {
+            startError = errno;
         } else if (WIFEXITED(waitStatus)) {
             status = WEXITSTATUS(waitStatus);
         } else if (WIFSIGNALED(waitStatus)) {
@@ -139,6 +147,7 @@ int runCommandInterpreter() {
     ::close(report[0]);
     ::sigaction(SIGINT, &oldInt, nullptr);
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    errno = startError;
     return status;
 }
 

@@ -16,8 +16,10 @@ std::string createTempFile(const std::string& dir, int& fd);
 bool renameFile(const std::string& from, const std::string& to);
 bool deleteFile(const std::string& path);
 
-// Runs COMSPEC, else SHELL, else /bin/sh interactively with fork/exec and waits for it.
-// Returns its exit status, or -1 when it could not be started.
+// The command interpreter: COMSPEC, else SHELL, else /bin/sh.
+std::string commandInterpreter();
+// Runs commandInterpreter() interactively with fork/exec and waits for it. Returns its exit
+// status, or -1 when it could not be started (errno then says why).
 int runCommandInterpreter();
 
 // Ends the program with status after the registered terminal restorer has run.

@@ -1,5 +1,8 @@
 // The commands the shell carries out itself: Video, Dos and About.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/system.h"
 #include "shell/app.h"
@@ -11,10 +14,16 @@ void TBettingApp::switchVideoMode() {
 
 void TBettingApp::runDosShell() {
     suspend();
-    std::fputs("Type EXIT to return to WAGORA.", stdout);
+    std::fputs("Type EXIT to return to WAGORA.\n", stdout);  // the prompt starts a line of its own
     std::fflush(stdout);
-    platform::runCommandInterpreter();
+    const bool started = platform::runCommandInterpreter() != -1;
+    const int error = errno;
     resume();
+    if (!started) {
+        messageBox("The command interpreter " + platform::commandInterpreter() +
+                       " cannot be started: " + std::strerror(error) + ".",
+                   mfError | mfOKButton);
+    }
 }
 
 void TBettingApp::showAbout() {

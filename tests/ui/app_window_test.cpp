@@ -265,7 +265,9 @@ TEST_F(AppWindow, VideoTwiceReturnsTo25LinesAnd2ColumnShadows) {
 // not the interpreter could start. Returns what the program wrote to standard output.
 class DosShell : public AppTest {
 protected:
-    std::string runDos(const char* interpreter) {
+    // Chooses System / Dos with COMSPEC set to interpreter; the check runs when the program has
+    // the screen back. What went to standard output.
+    std::string runDos(const char* interpreter, MemoryBackend::Check check) {
         ::setenv("COMSPEC", interpreter, 1);
         openFirstAccount().alt('s').type("d").check([](const MemoryBackend& s) {
             EXPECT_EQ(s.suspends, 1);
@@ -274,7 +276,7 @@ protected:
             EXPECT_TRUE(contains(s.row(3), "SYSTEM INFO"));
             EXPECT_TRUE(contains(s.row(kStatusRow), "Alt-X Exit"));
         });
-        screen.alt('x');
+        screen.check(check).key(kbEnter).alt('x');
         testing::internal::CaptureStdout();
         int status = runApp();
         std::string out = testing::internal::GetCapturedStdout();
@@ -284,11 +286,19 @@ protected:
 };
 
 TEST_F(DosShell, RunsTheInterpreterAndRedraws) {
-    EXPECT_EQ(runDos("/bin/true"), "Type EXIT to return to WAGORA.");
+    EXPECT_EQ(runDos("/bin/true",
+                     [](const MemoryBackend& s) { EXPECT_EQ(rowOf(s, "Error"), -1) << dump(s); }),
+              "Type EXIT to return to WAGORA.\n");
 }
 
-TEST_F(DosShell, RedrawsWhenTheInterpreterCannotStart) {
-    EXPECT_EQ(runDos("/nonexistent/command"), "Type EXIT to return to WAGORA.");
+TEST_F(DosShell, SaysWhenTheInterpreterCannotStart) {
+    EXPECT_EQ(runDos("/nonexistent/command",
+                     [](const MemoryBackend& s) {
+                         EXPECT_GE(rowOf(s, "The command interpreter"), 0) << dump(s);
+                         EXPECT_GE(rowOf(s, "/nonexistent/command cannot be"), 0);
+                         EXPECT_GE(rowOf(s, "No such file or directory."), 0);
+                     }),
+              "Type EXIT to return to WAGORA.\n");
 }
 
 TEST_F(AppWindow, ReadMeWindowClosesOnAnUnusedKeyOnly) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -127,6 +128,7 @@ TEST(CommandInterpreter, MissingProgramCannotBeStarted) {
     ScratchDir dir;
     EnvOverride comspec("COMSPEC", dir.file("no-such-shell").c_str());
     EXPECT_EQ(platform::runCommandInterpreter(), -1);
+    EXPECT_EQ(errno, ENOENT) << "errno says why";
 }
 
 TEST(CommandInterpreter, InterruptKeysReachOnlyTheInterpreter) {
