@@ -122,7 +122,8 @@ std::string TmuxSession::tmux(std::vector<std::string> args) {
 }
 
 void TmuxSession::type(const std::string& text) {
-    tmux({"send-keys", "-t", "main", "-l", text});
+    // "--": a text such as "-5" is typed, not read as an option.
+    tmux({"send-keys", "-t", "main", "-l", "--", text});
 }
 
 void TmuxSession::press(std::initializer_list<std::string> keys) {
