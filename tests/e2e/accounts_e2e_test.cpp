@@ -2,7 +2,6 @@
 // passwords, the manager looks at and edits the other player and changes his own password.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,148 +9,92 @@
 #include <string>
 #include <vector>
 
-#include "accounts/names_file.h"
-#include "accounts/player_record.h"
-#include "shell/scramble.h"
-#include "tests/e2e/tmux_harness.h"
+#include "tests/e2e/wagora_station.h"
+#include "tests/unit/names_file_bytes.h"
 #include "tests/unit/scratch_dir.h"
 
 // Fields of the packed record are read by value (unary +): assertions take references, which
 // must not bind to a misaligned field.
 namespace {
 
-std::string wagoraPath() {
-    const char* bin = std::getenv("WAGORA_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/wagora";
-}
-
 class AccountsE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(std::filesystem::exists(wagoraPath())) << wagoraPath();
+        ASSERT_TRUE(std::filesystem::exists(buildProgram("wagora"))) << buildProgram("wagora");
     }
 
-    void start() {
-        TmuxSession::Options options;
-        options.program = wagoraPath();
-        options.env = {{"WAGORA", data.path()}};
-        session = std::make_unique<TmuxSession>(options);
-        ASSERT_TRUE(session->started());
-        ASSERT_TRUE(session->waitFor("WAGORA Log In")) << session->screen();
-    }
-
-    void enter(const std::string& text) {
-        session->type(text);
-        session->press({"Enter"});
-    }
-
-    void expectShown(const std::string& text) {
-        EXPECT_TRUE(session->waitFor(text)) << text << "\n" << session->screen();
-    }
-
-    void openAccount(const std::string& name, const std::string& password, const char* first) {
-        start();
-        enter(name);
-        expectShown(first);
-        session->press({"Enter"});
-        expectShown("Please enter a password:");
-        enter(password);
-        expectShown("RE-ENTER TO CONFIRM");
-        enter(password);
-        expectShown("SYSTEM INFO");
-    }
-
-    void logIn(const std::string& name, const std::string& password) {
-        start();
-        enter(name);
-        expectShown("Please enter your password:");
-        enter(password);
-        expectShown("SYSTEM INFO");
-    }
-
-    void quit() {
-        session->press({"M-x"});
-        std::optional<int> status = session->waitForExit();
-        ASSERT_TRUE(status.has_value()) << session->screen();
-        EXPECT_EQ(*status, 0);
+    WagoraStation& start() {
+        station = std::make_unique<WagoraStation>(data.path());
+        return *station;
     }
 
     PlayerRecord stored(int id) {
         std::ifstream in(data.file("wg_names.dat"), std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        uint8_t record[kPlayerRecordSize] = {};
-        if (bytes.size() >= playerRecordOffset(id) + kPlayerRecordSize) {
-            std::copy_n(bytes.begin() + playerRecordOffset(id), kPlayerRecordSize, record);
-        }
-        unscrambleRecord(record, kPlayerRecordSize);
-        return decodePlayerRecord(record);
+        return recordInFile({std::istreambuf_iterator<char>(in), {}}, id);
     }
 
     ScratchDir data;
-    std::unique_ptr<TmuxSession> session;
+    std::unique_ptr<WagoraStation> station;
 };
 
 TEST_F(AccountsE2E, TwoPlayersOpenAccountsLogInAgainAndAreManaged) {
-    openAccount("Manager", "secret", "Yours will be the first account");
-    expectShown("ACCOUNT INFO for #0    Manager");
-    quit();
+    start().openAccount("Manager", "secret", "Yours will be the first account");
+    station->expect("ACCOUNT INFO for #0    Manager");
+    station->quit();
 
-    openAccount("Bob Lee", "pw", "This appears to be your first time.");
-    expectShown("ACCOUNT INFO for #1    Bob Lee");
-    expectShown("# Players    :2");
-    quit();
+    start().openAccount("Bob Lee", "pw", "This appears to be your first time.");
+    station->expect("ACCOUNT INFO for #1    Bob Lee");
+    station->expect("# Players    :2");
+    station->quit();
     EXPECT_EQ(+stored(1).privileges, 0xFFE7);
 
-    logIn("manager", "SECRET");
-    expectShown("ACCOUNT INFO for #0    Manager");
+    start().logIn("manager", "SECRET");
+    station->expect("ACCOUNT INFO for #0    Manager");
     // Players / Display: Bob's data ("Bob Lee" sorts first).
-    session->press({"M-p", "d"});
-    expectShown("Player Data");
-    session->press({"Enter"});
-    expectShown("ID#       : 1");
-    expectShown("Name      : Bob Lee");
-    expectShown("Password  : **");
-    expectShown("Free funds: $100.00");
-    session->press({"Enter"});
-    EXPECT_TRUE(session->waitForGone("Player Info"));
+    station->press({"M-p", "d"});
+    station->expect("Player Data");
+    station->press({"Enter"});
+    station->expect("ID#       : 1");
+    station->expect("Name      : Bob Lee");
+    station->expect("Password  : **");
+    station->expect("Free funds: $100.00");
+    station->press({"Enter"});
+    station->expectGone("Player Info");
 
     // Players / Edit opens on Bob again; his Program Manager box is unticked.
-    session->press({"M-p", "e"});
-    expectShown("Edit Players");
-    session->press({"Enter"});
-    expectShown("Edit Player Info");
-    expectShown("Bob Lee");
-    session->press({"M-p"});
-    session->press({"Enter"});
-    EXPECT_TRUE(session->waitForGone("Edit Player Info")) << session->screen();
+    station->press({"M-p", "e"});
+    station->expect("Edit Players");
+    station->press({"Enter"});
+    station->expect("Edit Player Info");
+    station->expect("Bob Lee");
+    station->press({"M-p"});
+    station->press({"Enter"});
+    station->expectGone("Edit Player Info");
 
     // System / Change password.
-    session->press({"M-s", "c"});
-    expectShown("Please enter a new password:");
-    enter("newer");
-    expectShown("RE-ENTER TO CONFIRM");
-    enter("newer");
-    EXPECT_TRUE(session->waitForGone("RE-ENTER TO CONFIRM")) << session->screen();
-    quit();
+    station->press({"M-s", "c"});
+    station->expect("Please enter a new password:");
+    station->enter("newer");
+    station->expect("RE-ENTER TO CONFIRM");
+    station->enter("newer");
+    station->expectGone("RE-ENTER TO CONFIRM");
+    station->quit();
 
     EXPECT_EQ(+stored(1).privileges, 0xFFE7 | pvProgramManager);
     EXPECT_EQ(std::string(stored(0).password, stored(0).passwordLength), "newer");
 
-    logIn("Bob", "pw");
-    expectShown("ACCOUNT INFO for #1    Bob Lee");
-    quit();
+    start().logIn("Bob", "pw");
+    station->expect("ACCOUNT INFO for #1    Bob Lee");
+    station->quit();
 
     // The old password no longer logs in.
-    start();
-    enter("Manager");
-    expectShown("Please enter your password:");
-    enter("secret");
-    expectShown("Sorry, wrong password...");
-    session->press({"Enter"});
-    std::optional<int> status = session->waitForExit();
-    ASSERT_TRUE(status.has_value()) << session->screen();
-    EXPECT_EQ(*status, 0);
+    start().enter("Manager");
+    station->expect("Please enter your password:");
+    station->enter("secret");
+    station->expect("Sorry, wrong password...");
+    station->press({"Enter"});
+    station->expectExit(0);
 }
 
 }  // namespace

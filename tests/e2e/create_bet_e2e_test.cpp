@@ -3,9 +3,6 @@
 // and the notices for the referee and the invited players.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "accounts/player_record.h"
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
-#include "shell/scramble.h"
-#include "tests/e2e/tmux_harness.h"
+#include "tests/e2e/wagora_station.h"
+#include "tests/unit/names_file_bytes.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/stored_notices.h"
 
@@ -26,40 +22,15 @@
 // must not bind to a misaligned field.
 namespace {
 
-std::string wagoraPath() {
-    const char* bin = std::getenv("WAGORA_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/wagora";
-}
-
-// Ann (0) may do everything, Bob (1) referees, Cy (2) and Dee (3) play.
-std::string namesFile() {
-    struct Account {
-        const char* name;
-        uint16_t privileges;
-    };
-    const Account accounts[] = {{"Ann", 0x1F}, {"Bob", pvReferee}, {"Cy", 0}, {"Dee", 0}};
-    std::string out{static_cast<char>(std::size(accounts)), 0};
-    for (const Account& a : accounts) {
-        PlayerRecord r{};
-        std::snprintf(r.name, sizeof r.name, "%s", a.name);
-        r.passwordLength = 2;
-        std::memcpy(r.password, "pw", 2);
-        r.privileges = a.privileges;
-        r.freeFunds = 100.0f;
-        uint8_t bytes[kPlayerRecordSize];
-        encodePlayerRecord(r, bytes);
-        scrambleRecord(bytes, kPlayerRecordSize);
-        out.append(reinterpret_cast<char*>(bytes), kPlayerRecordSize);
-    }
-    return out;
-}
-
 class CreateBetE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-        ASSERT_TRUE(std::filesystem::exists(wagoraPath())) << wagoraPath();
-        std::ofstream(data.file("wg_names.dat"), std::ios::binary) << namesFile();
+        ASSERT_TRUE(std::filesystem::exists(buildProgram("wagora"))) << buildProgram("wagora");
+        // Ann (0) may do everything, Bob (1) referees, Cy (2) and Dee (3) play.
+        std::ofstream(data.file("wg_names.dat"), std::ios::binary)
+            << namesFile({playerRecord("Ann", "pw", 0x1F), playerRecord("Bob", "pw", pvReferee),
+                          playerRecord("Cy", "pw", 0), playerRecord("Dee", "pw", 0)});
         const std::time_t now = std::time(nullptr);
         char end[16];
         std::strftime(end, sizeof end, "%Y/12/31-18", std::localtime(&now));
@@ -67,61 +38,53 @@ protected:
         endDate.replace(0, 4, std::to_string(std::stoi(endDate.substr(0, 4)) + 1));
     }
 
-    void expectShown(const std::string& text) {
-        EXPECT_TRUE(session->waitFor(text)) << text << "\n" << session->screen();
-    }
-    void enter(const std::string& text) {
-        session->type(text);
-        session->press({"Enter"});
-    }
-
     // Bets / Create up to the Create a Bet dialog; the category list holds the create entry
     // first, so Soccer is one line down once it exists.
     void openCreateBet(bool newCategory) {
-        session->press({"F6"});
-        expectShown("Select Category");
+        station->press({"F6"});
+        station->expect("Select Category");
         if (newCategory) {
-            session->press({"Enter"});
-            expectShown("Please enter a name for the new category:");
-            enter("Soccer");
+            station->press({"Enter"});
+            station->expect("Please enter a name for the new category:");
+            station->enter("Soccer");
         } else {
-            session->press({"Down", "Enter"});
+            station->press({"Down", "Enter"});
         }
-        expectShown("Create a Bet");
-        expectShown("Category: Soccer");
+        station->expect("Create a Bet");
+        station->expect("Category: Soccer");
     }
     // Fills the dialog from the proposition (focused) to OK: access, kind, the end date.
     void fillTerms(const std::string& proposition, bool isPrivate, int kind) {
-        session->type(proposition);
-        session->press({"Tab"});
-        if (isPrivate) session->type(" ");
-        session->press({"Tab"});
-        for (int i = 0; i < kind; ++i) session->press({"Down"});
-        session->press({"Tab", "Tab"});
-        enter(endDate);
+        station->type(proposition);
+        station->press({"Tab"});
+        if (isPrivate) station->type(" ");
+        station->press({"Tab"});
+        for (int i = 0; i < kind; ++i) station->press({"Down"});
+        station->press({"Tab", "Tab"});
+        station->enter(endDate);
     }
     // The referee picker lists Ann, Bob, Cy, Dee and opens on the line chosen last.
     void chooseReferee() {
-        expectShown("Select a Referee");
-        session->press({"Home", "Down", "Enter"});
+        station->expect("Select a Referee");
+        station->press({"Home", "Down", "Enter"});
     }
     void confirm(const std::string& heading, const std::string& odds) {
-        expectShown("Display a Bet");
-        expectShown(heading);
-        expectShown(odds);
-        session->press({"Enter"});
+        station->expect("Display a Bet");
+        station->expect(heading);
+        station->expect(odds);
+        station->press({"Enter"});
     }
     // Invites the players on the given lines of the picker (0 Ann ... 3 Dee), then ends.
     void invite(std::initializer_list<int> lines) {
         for (int line : lines) {
-            expectShown("Send invitations to:");
-            session->press({"Home"});
-            for (int i = 0; i < line; ++i) session->press({"Down"});
-            session->press({"Enter"});
+            station->expect("Send invitations to:");
+            station->press({"Home"});
+            for (int i = 0; i < line; ++i) station->press({"Down"});
+            station->press({"Enter"});
         }
-        expectShown("Send invitations to:");
-        session->press({"Escape"});
-        EXPECT_TRUE(session->waitForGone("Send invitations to:")) << session->screen();
+        station->expect("Send invitations to:");
+        station->press({"Escape"});
+        station->expectGone("Send invitations to:");
     }
 
     std::vector<uint8_t> file(const char* name) const {
@@ -138,21 +101,14 @@ protected:
     std::vector<StoredNotice> notices() const { return noticesIn(file("wg_note.dat")); }
 
     ScratchDir data;
-    std::unique_ptr<TmuxSession> session;
+    std::unique_ptr<WagoraStation> station;
     std::string endDate;  // 18:00 on the last day of next year
 };
 
 TEST_F(CreateBetE2E, TheAuthorCreatesACategoryAndABetOfEachKindAndInvitesPlayers) {
-    TmuxSession::Options options;
-    options.program = wagoraPath();
-    options.env = {{"WAGORA", data.path()}};
-    session = std::make_unique<TmuxSession>(options);
-    ASSERT_TRUE(session->started());
-    expectShown("WAGORA Log In");
-    enter("Ann");
-    expectShown("Please enter your password:");
-    enter("pw");
-    expectShown("ACCOUNT INFO for #0    Ann");
+    station = std::make_unique<WagoraStation>(data.path());
+    station->logIn("Ann", "pw");
+    station->expect("ACCOUNT INFO for #0    Ann");
 
     openCreateBet(true);
     fillTerms("Spain wins the cup", false, bkEven);
@@ -162,10 +118,10 @@ TEST_F(CreateBetE2E, TheAuthorCreatesACategoryAndABetOfEachKindAndInvitesPlayers
 
     openCreateBet(false);
     fillTerms("Two goals or more", true, bkFixed);
-    expectShown("Enter the odds in favor:");
-    session->type("2");
-    session->press({"Tab", "Tab"});
-    enter("3");
+    station->expect("Enter the odds in favor:");
+    station->type("2");
+    station->press({"Tab", "Tab"});
+    station->enter("3");
     chooseReferee();
     confirm("Private bet Soccer #0 by Ann", "The fixed odds for this bet are 3 to 2 for.");
     invite({2, 3});
@@ -180,18 +136,15 @@ TEST_F(CreateBetE2E, TheAuthorCreatesACategoryAndABetOfEachKindAndInvitesPlayers
     openCreateBet(false);
     fillTerms("Goals in the final", true, bkPool);
     chooseReferee();
-    expectShown("Pool Size");
-    session->type("12");
-    session->press({"Tab"});
-    enter("2.50");
+    station->expect("Pool Size");
+    station->type("12");
+    station->press({"Tab"});
+    station->enter("2.50");
     confirm("Private pool Soccer #0 by Ann", "Each bet is $2.50.  There are 12 possible outcomes.");
     invite({3});
 
-    expectShown("# Outcomes   :4");
-    session->press({"M-x"});
-    std::optional<int> status = session->waitForExit();
-    ASSERT_TRUE(status.has_value()) << session->screen();
-    EXPECT_EQ(*status, 0);
+    station->expect("# Outcomes   :4");
+    station->quit();
 
     const std::vector<uint8_t> category = file("wg_cats.dat");
     ASSERT_EQ(category.size(), 30u);
