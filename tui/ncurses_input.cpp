@@ -98,6 +98,9 @@ std::vector<int> parameters(std::string_view s) {
 DecodedInput asciiKey(unsigned char b) {
     switch (b) {
         case '\r':
+        // A line feed is an Enter typed before the terminal left line mode (which turned it
+        // into a line feed), or Ctrl-J, which has no use of its own.
+        case '\n':
             return keyInput(kbEnter, '\r');
         case '\t':
             return keyInput(kbTab, '\t');

@@ -68,6 +68,9 @@ TEST(TerminalInput, DecodesKeys) {
          {kRefused, {'a', 'a', 0}}},         // cut short
         {"\xC0\x80", {kRefused, kRefused}},  // overlong
         {"\r", {{kbEnter, '\r', 0}}},
+        // An Enter typed ahead of the program, which the terminal still in line mode turned
+        // into a line feed, and Ctrl-J.
+        {"\n", {{kbEnter, '\r', 0}}},
         {"\t", {{kbTab, '\t', 0}}},
         {"\x7F", {{kbBack, 8, 0}}},
         {"\x08", {{kbBack, 8, 0}}},
