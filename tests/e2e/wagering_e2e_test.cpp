@@ -53,7 +53,7 @@ protected:
                        1);
     }
 
-    // Starts the scan of command over all categories.
+    // Starts a Bets scan with the keys of its command, over all categories.
     static void scanAll(WagoraStation& station, std::initializer_list<std::string> command) {
         station.press(command);
         station.expect("Select Category");
