@@ -61,15 +61,16 @@ int AppTest::runApp(MemoryBackend* backend) {
     MemoryBackend& be = backend ? *backend : screen;
     buildPaths();
     loadSetup();
+    int status = kLeftNormally;
     try {
         TBettingApp app(&be);
         app.run();
     } catch (const ProgramExit& exit) {
-        return exit.status;
+        status = exit.status;
     }
-    // Check points after an early end would never run.
+    // Check points after an early end would never run, whichever way the program ended.
     EXPECT_TRUE(be.scriptDone()) << "the program ended before its script did";
-    return kLeftNormally;
+    return status;
 }
 
 std::vector<uint8_t> AppTest::readDataFile(const std::string& name) const {
