@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "accounts/account_opening.h"
 #include "accounts/names_file.h"
@@ -101,22 +103,52 @@ TEST_F(NamesFileTest, TheLastSlotSitsAtOffset12752) {
     EXPECT_STREQ(back.name, "Last");
 }
 
+// Another station holds the last byte of a documented range and, while it holds it, writes;
+// an operation that locks less than the range, or reads before its lock, misses that write.
+class StationHolding {
+public:
+    StationHolding(uint32_t offset, uint32_t length) : offset_(offset), length_(length) {
+        EXPECT_TRUE(file.open(namesPath, false));
+        EXPECT_EQ(file.tryLock(offset, length), platform::LockResult::granted);
+    }
+    // Runs write once the operation of this station had time to start waiting, then lets go.
+    template <typename Write>
+    void writeThenRelease(Write write) {
+        thread_ = std::thread([this, write] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            write(file);
+            file.unlock(offset_, length_);
+        });
+    }
+    ~StationHolding() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+    platform::SharedFile file;
+
+private:
+    uint32_t offset_;
+    uint32_t length_;
+    std::thread thread_;
+};
+
 TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
     ASSERT_TRUE(openNamesFile());
     int16_t id;
     PlayerRecord mine;
     ASSERT_EQ(openAccount("Ann", "old", readPlayerCount(), id, mine), OpenAccountResult::opened);
 
-    // Another station's handle books money after this one read the record.
-    platform::SharedFile other;
-    ASSERT_TRUE(other.open(namesPath, false));
+    // Another station books money while it holds the record's last byte.
     PlayerRecord booked = mine;
     booked.freeFunds = 40.0f;
     booked.staked = 60.0f;
-    uint8_t bytes[kPlayerRecordSize];
-    encodePlayerRecord(booked, bytes);
-    scrambleRecord(bytes, kPlayerRecordSize);
-    ASSERT_EQ(other.writeAt(playerRecordOffset(id), bytes, kPlayerRecordSize), 50);
+    StationHolding other(playerRecordOffset(id) + kPlayerRecordSize - 1, 1);
+    other.writeThenRelease([&](platform::SharedFile& file) {
+        uint8_t bytes[kPlayerRecordSize];
+        encodePlayerRecord(booked, bytes);
+        scrambleRecord(bytes, kPlayerRecordSize);
+        file.writeAt(playerRecordOffset(id), bytes, kPlayerRecordSize);
+    });
 
     PlayerRecord written;
     ASSERT_EQ(updatePlayerRecord(id, written,
@@ -132,9 +164,33 @@ TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
     EXPECT_FLOAT_EQ(+back.staked, 60.0f);
     EXPECT_EQ(back.passwordLength, 3);
     EXPECT_EQ(0, std::memcmp(&back, &written, sizeof back));
-    // The record's lock is released again: the other station can take it.
-    EXPECT_EQ(other.tryLock(playerRecordOffset(id), kPlayerRecordSize),
+    // The record's whole lock is released again: the other station can take it.
+    EXPECT_EQ(other.file.tryLock(playerRecordOffset(id), kPlayerRecordSize),
               platform::LockResult::granted);
+}
+
+TEST_F(NamesFileTest, AnAccountOpeningWaitsForTheHeaderAndReleasesIt) {
+    ASSERT_TRUE(openNamesFile());
+    // Another station opens an account while it holds the header's last byte.
+    StationHolding other(1, 1);
+    other.writeThenRelease([](platform::SharedFile& file) {
+        uint8_t bytes[kPlayerRecordSize];
+        PlayerRecord zed{};
+        std::strcpy(zed.name, "Zed");
+        encodePlayerRecord(zed, bytes);
+        scrambleRecord(bytes, kPlayerRecordSize);
+        file.writeAt(playerRecordOffset(0), bytes, kPlayerRecordSize);
+        file.writeAt(0, "\x01\x00", 2);
+    });
+
+    int16_t id = -1;
+    PlayerRecord record;
+    ASSERT_EQ(openAccount("Ann", "pw", 0, id, record), OpenAccountResult::opened);
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(readPlayerCount(), 2);
+    ASSERT_TRUE(readPlayerRecord(0, record));
+    EXPECT_STREQ(record.name, "Zed");
+    EXPECT_EQ(other.file.tryLock(0, 2), platform::LockResult::granted) << "the header is free";
 }
 
 TEST_F(NamesFileTest, PlayerLinesSortByteWiseAndSkipEmptyNames) {

@@ -99,6 +99,27 @@ TEST_F(NoticeFileTest, EachAppendAddsOneRecordToTheEnd) {
     EXPECT_EQ(bytes.substr(57, 19), std::string("1994/06/05-09\0\x04\0C\r\n", 19));
 }
 
+TEST_F(NoticeFileTest, AnAppendWaitsForTheWholeMutex) {
+    ASSERT_TRUE(notices::appendNotice(path, 1.0f, 1, 'W'));
+    // Another writer holds the mutex's last byte (17) and appends its notice meanwhile.
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(path, false, true));
+    ASSERT_EQ(other.tryLock(17, 1), platform::LockResult::granted);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const char text[14] = "  2.00";
+        NoticeBytes bytes = notices::encodeNotice(notices::makeNotice(text, 2, 'W'));
+        other.append(bytes.data(), bytes.size());
+        other.unlock(17, 1);
+    });
+    EXPECT_TRUE(notices::appendNotice(path, 3.0f, 3, 'W'));
+    writer.join();
+    const std::string bytes = contents(path);
+    ASSERT_EQ(bytes.size(), 3 * 19u);
+    EXPECT_EQ(bytes[19 + 14], 2) << "the other writer's notice comes first";
+    EXPECT_EQ(bytes[38 + 14], 3);
+}
+
 TEST_F(NoticeFileTest, AnAppendWaitingForAReplacedFileGoesToItsSuccessor) {
     ASSERT_TRUE(notices::appendNotice(path, 1.0f, 1, 'W'));
     platform::SharedFile compactor;
