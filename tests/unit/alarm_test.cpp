@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alarm/alarm_run.h"
@@ -196,6 +197,41 @@ TEST_F(AlarmRunTest, ANoticeFileThatCannotBeWrittenIsShownUnmarked) {
     EXPECT_EQ(contents(path), file);
 }
 
+TEST_F(AlarmRunTest, ANoticeAnotherRunShowsMeanwhileIsNotShownAgain) {
+    writeFile(notice(" 12.50", 5, 'W'));
+    // Another run for player 5 holds the mutex, shows the notice and marks it done while this
+    // run has read the file and waits to show it.
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(path, false));
+    ASSERT_EQ(other.tryLock(notices::noticeMutexOffset, notices::noticeMutexLength),
+              platform::LockResult::granted);
+    std::thread otherRun([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.writeAt(notices::noticeKindOffset, &notices::nkDone, 1);
+        other.unlock(notices::noticeMutexOffset, notices::noticeMutexLength);
+    });
+    EXPECT_EQ(run(5).out, "");
+    otherRun.join();
+    EXPECT_TRUE(tone.tunes.empty());
+}
+
+TEST_F(AlarmRunTest, ANoticeThatCannotBePrintedStaysDue) {
+    const std::string file = notice(" 12.50", 5, 'W') + notice("  1.00", 5, 'L');
+    writeFile(file);
+    Options options;
+    options.id = 5;
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    alarm_tool::Console console{full, err, stdin, tone};
+    EXPECT_EQ(alarm_tool::runAlarm(options, dir.path() + "/", console), 0);
+    std::fclose(full);
+    EXPECT_EQ(readBack(err),
+              "wg_alarm: the notices cannot be written; none more is marked done.\n");
+    EXPECT_EQ(contents(path), file) << "nothing is marked done that was not printed";
+    EXPECT_TRUE(tone.tunes.empty());
+}
+
 TEST_F(AlarmRunTest, ARefereeNoticeIsDueFromItsHour) {
     const std::string file = notice("1994/06/05-11", 5, 'R');
     writeFile(file);
@@ -233,6 +269,20 @@ TEST_F(AlarmRunTest, CompactionKeepsWhatIsNotDoneInItsOrder) {
     EXPECT_EQ(contents(path), notice("  2.00", 3, 'W') + notice("1994/06/05-10", 0, 'R') +
                                   notice("  5.00", 8, 'Q'));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(AlarmRunTest, CompactionKeepsTheNoticeFilesPermissions) {
+    const mode_t oldMask = ::umask(022);
+    for (mode_t mode : {0666, 0640}) {
+        writeFile(notice("  1.00", 3, 'D') + notice("  2.00", 3, 'W'));
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        run(0);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << "other stations must still append";
+        EXPECT_EQ(contents(path), notice("  2.00", 3, 'W'));
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(AlarmRunTest, ATrailingPartialRecordIsNeverShownAndStaysAtTheEnd) {
