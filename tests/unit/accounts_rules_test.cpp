@@ -65,6 +65,9 @@ TEST(MatchingTest, Names) {
         {"A", "", false},         // an emptied account
         {"\x84", "\x8E", false},  // only a-z fold
         {"\x84", "\x84x", true},
+        {"zoe", "Zoe", true},  // both ends of the alphabet fold
+        {"{", "[", false},  // the neighbours of a-z and A-Z do not
+        {"`", "@", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(nameMatches(c.entered, makeRecord(c.stored, "")), c.matches)
@@ -87,6 +90,7 @@ TEST(MatchingTest, Passwords) {
         {"", "", true},
         {"abcdefghijkl", "ABCDEFGHIJKL", true},  // 12 characters, no terminator stored
         {"s\x82", "S\x90", false},               // only a-z fold
+        {"zaZA", "ZAza", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(passwordMatches(c.typed, makeRecord("x", c.stored)), c.matches)
