@@ -1,6 +1,7 @@
 #include "tui/cp437.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 
@@ -23,6 +24,26 @@ TEST(Cp437, EveryByteRoundTripsThroughUtf8) {
         EXPECT_EQ(c, cp437ToUnicode(static_cast<uint8_t>(b))) << "byte " << b;
         EXPECT_EQ(unicodeToCp437(c), b) << "byte " << b;
     }
+}
+
+// The round trip cannot see two entries swapped; the C library's own table can.
+TEST(Cp437, UpperHalfAgreesWithTheCLibrarysTable) {
+    iconv_t toUtf32 = ::iconv_open("UTF-32LE", "CP437");
+    if (toUtf32 == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "no CP437 in iconv";
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        char in = static_cast<char>(b);
+        unsigned char out[4] = {};
+        char* inp = &in;
+        char* outp = reinterpret_cast<char*>(out);
+        size_t inLeft = 1;
+        size_t outLeft = sizeof out;
+        ASSERT_NE(::iconv(toUtf32, &inp, &inLeft, &outp, &outLeft), static_cast<size_t>(-1)) << b;
+        const char32_t expected = out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24;
+        EXPECT_EQ(static_cast<uint32_t>(cp437ToUnicode(static_cast<uint8_t>(b))),
+                  static_cast<uint32_t>(expected))
+            << "byte 0x" << std::hex << b;
+    }
+    ::iconv_close(toUtf32);
 }
 
 TEST(Cp437, ByteZeroShowsAsBlankAndAsciiMapsToItself) {
