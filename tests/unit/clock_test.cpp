@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 TEST(Clock, InstalledClockReplacesTheSystemClockUntilRemoved) {
@@ -30,6 +33,22 @@ TEST(Clock, InstalledClockReplacesTheSystemClockUntilRemoved) {
     int ms = platform::clock().msToNextSecond();
     EXPECT_GE(ms, 1);
     EXPECT_LE(ms, 1000);
+}
+
+// The wait until the next second, compared with the system clock read around it.
+TEST(Clock, MillisecondsToTheNextSecondCountTheRestOfThisSecond) {
+    auto msInto = [](const struct timespec& ts) { return static_cast<int>(ts.tv_nsec / 1000000); };
+    for (int sample = 0; sample < 5; ++sample) {
+        struct timespec before {};
+        struct timespec after {};
+        ::clock_gettime(CLOCK_REALTIME, &before);
+        const int ms = platform::clock().msToNextSecond();
+        ::clock_gettime(CLOCK_REALTIME, &after);
+        if (after.tv_sec != before.tv_sec) continue;  // the second turned meanwhile
+        EXPECT_GE(ms, 1000 - msInto(after)) << "at " << msInto(before) << " ms into the second";
+        EXPECT_LE(ms, 1000 - msInto(before)) << "at " << msInto(before) << " ms into the second";
+        std::this_thread::sleep_for(std::chrono::milliseconds(130));
+    }
 }
 
 }  // namespace
