@@ -152,21 +152,21 @@ bool rateRow(const char* measure, const Outcome& together, const Outcome& alone)
     }
     const double rate = together.run.bookings / together.run.seconds;
     const double aloneRate = alone.run.bookings / alone.run.seconds;
-    bench::tableRow(measure, perSecond(rate), "at least 1,000 a second",
-                    "1 station alone " + perSecond(aloneRate) + ", " +
-                        bench::ratio(rate / aloneRate),
-                    bench::within(rate >= kBudget));
+    bench::tableRow(
+        measure, perSecond(rate), "at least 1,000 a second",
+        "1 station alone " + perSecond(aloneRate) + ", " + bench::ratio(rate / aloneRate),
+        bench::within(rate >= kBudget));
     return rate >= kBudget;
 }
 
 }  // namespace
 
 int main() {
-    const Outcome outcomes[] = {book(kStations, bench::kBrowseCategory),
-                                book(1, bench::kBrowseCategory),
-                                book(kStations, bench::kDuelCategory), book(1, bench::kDuelCategory)};
-    bool ok = rateRow("bookings by 8 stations on the 1,000 bets of a category", outcomes[0],
-                      outcomes[1]);
+    const Outcome outcomes[] = {
+        book(kStations, bench::kBrowseCategory), book(1, bench::kBrowseCategory),
+        book(kStations, bench::kDuelCategory), book(1, bench::kDuelCategory)};
+    bool ok =
+        rateRow("bookings by 8 stations on the 1,000 bets of a category", outcomes[0], outcomes[1]);
     ok = rateRow("bookings by 8 stations on one bet", outcomes[2], outcomes[3]) && ok;
     long lost = 0;
     long bookings = 0;

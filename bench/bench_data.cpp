@@ -43,8 +43,7 @@ bool fail(const char* what) {
 
 bool addPlayer(const char* name, int16_t& id) {
     PlayerRecord record;
-    return openAccount(name, kPassword, readPlayerCount(), id, record) ==
-           OpenAccountResult::opened;
+    return openAccount(name, kPassword, readPlayerCount(), id, record) == OpenAccountResult::opened;
 }
 
 bool addCategory(const std::string& name, int& number) {
@@ -150,7 +149,9 @@ bool addBets(const Ids& ids) {
 void writeReadMe() {
     if (std::FILE* file = std::fopen(readMePath.c_str(), "w")) {
         for (int i = 1; i <= 200; ++i) {
-            std::fprintf(file, "%3d  The club's betting rules, line by line, as the committee agreed.\r\n", i);
+            std::fprintf(
+                file, "%3d  The club's betting rules, line by line, as the committee agreed.\r\n",
+                i);
         }
         std::fclose(file);
     }

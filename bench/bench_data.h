@@ -7,9 +7,9 @@
 //   "Crowd"     one even-odds bet with 2,000 wagers (36 continuation records);
 //   "Duel"      one even-odds bet without wagers;
 //   "Topic 1-6" the rest, round the topics in turn, one in three with two wagers.
-// A read.me of 200 lines. Players: Manager (account 0), Ann (the author of every bet), Bob (the referee of every bet),
-// Viewer (who holds no wager: a scan of his own bets filters out every bet), and the punters
-// who wager. Every password is "bench".
+// A read.me of 200 lines. Players: Manager (account 0), Ann (the author of every bet), Bob (the
+// referee of every bet), Viewer (who wrote no bet and holds no wager: a scan of his own bets
+// filters out every bet), and the punters who wager. Every password is "bench".
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,8 @@ constexpr int kBrowseBets = 1000;
 constexpr int kCrowdSlots = 2000;
 constexpr const char* kPassword = "bench";
 constexpr const char* kViewer = "Viewer";
-// Browse is the first category created, Duel the third; the punters' accounts follow Manager, Ann, Bob and
-// Viewer, so Punter 01 is account 4, Punter 02 account 5, and so on.
+// Browse is the first category created, Duel the third; the punters' accounts follow Manager, Ann,
+// Bob and Viewer, so Punter 01 is account 4, Punter 02 account 5, and so on.
 constexpr int kBrowseCategory = 0;
 constexpr int kDuelCategory = 2;
 constexpr int16_t kFirstPunter = 4;

@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     const auto figures = bench::runBenchmarks(argc, argv);
     station = nullptr;
 
-    const bench::Figure& f = figures.count("keys/session") ? figures.at("keys/session")
-                                                           : bench::Figure{};
+    const bench::Figure& f =
+        figures.count("keys/session") ? figures.at("keys/session") : bench::Figure{};
     const bench::KeyFigures keys = bench::keyFigures(sessions);
     char measure[96];
     std::snprintf(measure, sizeof measure, "keystroke to screen, median of %zu keys", keys.keys);

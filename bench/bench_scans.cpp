@@ -104,8 +104,8 @@ std::string withCat(double seconds, double cat) {
 }
 
 // The table's rows of the scans; false when one is over its budget or failed.
-bool scanRows(const std::map<std::string, bench::Figure>& figures, double cat,
-              const Runs& filtered, const Runs& browsed, const Runs& crowded) {
+bool scanRows(const std::map<std::string, bench::Figure>& figures, double cat, const Runs& filtered,
+              const Runs& browsed, const Runs& crowded) {
     auto failed = [&figures](const char* name) {
         const auto found = figures.find(name);
         return found == figures.end() || !found->second.measured;
@@ -133,7 +133,8 @@ bool scanRows(const std::map<std::string, bench::Figure>& figures, double cat,
         const bool within = keys.worst < kKeyBudget;
         bench::tableRow("scan showing 1,000 bets: a bet's key",
                         bench::duration(keys.median) + ", worst " + bench::duration(keys.worst),
-                        "1 ms", "whole scan " + withCat(whole, cat), bench::within(within));
+                        "1 ms", "whole scan " + bench::duration(whole) + "; " + withCat(whole, cat),
+                        bench::within(within));
         ok = ok && within;
     }
     if (failed("scan/bet with 2,000 slots")) {
@@ -144,8 +145,8 @@ bool scanRows(const std::map<std::string, bench::Figure>& figures, double cat,
         const double wagers = keyTime(crowded, "Display a Bet: Alt-W");
         bench::tableRow("bet with 2,000 slots: shown", bench::duration(shown), "1 ms",
                         withCat(shown, cat), bench::within(shown < kKeyBudget));
-        bench::tableRow("bet with 2,000 slots: Wagers window", bench::duration(wagers), "1 ms",
-                        "-", bench::within(wagers < kKeyBudget));
+        bench::tableRow("bet with 2,000 slots: Wagers window", bench::duration(wagers), "1 ms", "-",
+                        bench::within(wagers < kKeyBudget));
         ok = ok && shown < kKeyBudget && wagers < kKeyBudget;
     }
     return ok;

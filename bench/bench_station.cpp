@@ -50,7 +50,7 @@ bool shows(const MemoryBackend& screen, const std::string& text) {
 Station::Station(const std::string& player) {
     std::filesystem::copy(benchDataDirectory(), dir.path(),
                           std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::overwrite_existing);
     useDataDirectory(dir.path());
     loadSetup();
     screen.type(player + "\n" + kPassword + "\n");

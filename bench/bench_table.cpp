@@ -15,8 +15,8 @@ void tableRow(const std::string& measure, const std::string& figure, const std::
     const char* path = std::getenv("WG_BENCH_TABLE");
     if (!path) return;
     if (std::FILE* table = std::fopen(path, "a")) {
-        std::fprintf(table, "%s\t%s\t%s\t%s\t%s\n", measure.c_str(), figure.c_str(),
-                     budget.c_str(), sideBySide.c_str(), said);
+        std::fprintf(table, "%s\t%s\t%s\t%s\t%s\n", measure.c_str(), figure.c_str(), budget.c_str(),
+                     sideBySide.c_str(), said);
         std::fclose(table);
     }
 }

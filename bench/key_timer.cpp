@@ -21,11 +21,14 @@ std::string keyName(const KeyDownEvent& key) {
     static const struct {
         uint16_t code;
         const char* name;
-    } names[] = {{kbTab, "Tab"},       {kbShiftTab, "Shift-Tab"}, {kbEnter, "Enter"},
-                 {kbEsc, "Esc"},       {kbBack, "Backspace"},     {kbUp, "Up"},
-                 {kbDown, "Down"},     {kbLeft, "Left"},          {kbRight, "Right"},
-                 {kbPgUp, "PgUp"},     {kbPgDn, "PgDn"},          {kbHome, "Home"},
-                 {kbEnd, "End"},       {kbIns, "Ins"},            {kbDel, "Del"}};
+    } names[] = {{kbTab, "Tab"},        {kbShiftTab, "Shift-Tab"},
+                 {kbEnter, "Enter"},    {kbEsc, "Esc"},
+                 {kbBack, "Backspace"}, {kbUp, "Up"},
+                 {kbDown, "Down"},      {kbLeft, "Left"},
+                 {kbRight, "Right"},    {kbPgUp, "PgUp"},
+                 {kbPgDn, "PgDn"},      {kbHome, "Home"},
+                 {kbEnd, "End"},        {kbIns, "Ins"},
+                 {kbDel, "Del"}};
     for (const auto& n : names) {
         if (n.code == key.keyCode) return n.name;
     }
@@ -49,7 +52,8 @@ std::string place() {
 }
 
 std::string describe(const TEvent& event) {
-    if (event.what == evCommand) return place() + ": command " + std::to_string(event.message.command);
+    if (event.what == evCommand)
+        return place() + ": command " + std::to_string(event.message.command);
     return place() + ": " + keyName(event.keyDown);
 }
 

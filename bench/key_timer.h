@@ -52,8 +52,8 @@ struct KeyFigures {
     double median = 0;
     double worst = 0;
     std::string worstLabel;
-    size_t keys = 0;                // keys in one run
-    std::vector<KeyTime> slowest;   // the slowest keys, slowest first (at most eight)
+    size_t keys = 0;               // keys in one run
+    std::vector<KeyTime> slowest;  // the slowest keys, slowest first (at most eight)
 };
 // runs: the times of each run of the same script. Runs whose length differs from the first
 // one's are left out.
