@@ -39,7 +39,7 @@ OpenAccountResult openAccount(const char* name, const char* password, int knownC
         return result;
     };
     readPlayerCount();
-    if (playerCount < 0 || playerCount > kMaxPlayers) return endWith(OpenAccountResult::full);
+    if (playerCountDamaged()) return endWith(OpenAccountResult::namesDamaged);
     const int taken = addedAccountNamed(name, knownCount, record);
     if (taken >= 0) {
         id = static_cast<int16_t>(taken);
@@ -53,6 +53,7 @@ OpenAccountResult openAccount(const char* name, const char* password, int knownC
     record.passwordLength = static_cast<uint8_t>(length);
     std::memcpy(record.password, password, length);
     loadSetup();
+    if (setupDamaged()) return endWith(OpenAccountResult::setupDamaged);
     record.privileges = setupRecord.newAccountPrivileges;
     record.freeFunds = setupRecord.startingMoney;
     record.staked = 0.0f;

@@ -5,7 +5,15 @@
 
 #include "accounts/player_record.h"
 
-enum class OpenAccountResult { opened, nameTaken, full, lockLost, abandoned };
+enum class OpenAccountResult {
+    opened,
+    nameTaken,
+    full,
+    lockLost,
+    abandoned,
+    namesDamaged,  // playerCountDamaged(): nothing is written
+    setupDamaged,  // setupDamaged(): nothing is written
+};
 
 // Opens an account for name with password, taking the new-account template of the setup
 // record (whose Program Manager and Accounts Manager bits are then cleared for later
@@ -15,7 +23,8 @@ enum class OpenAccountResult { opened, nameTaken, full, lockLost, abandoned };
 // knownCount is the count the login read when it matched name against the records: a record
 // from there on that name now matches (another station opened it meanwhile) gives nameTaken
 // with that account's id and record, and nothing is opened. With 256 accounts, or when the
-// lock was lost or the action abandoned, nothing is written. On success id and record are the
-// new account's.
+// lock was lost or the action abandoned, nothing is written; nor when the names file's count or
+// the setup file is damaged, which the caller reports. On success id and record are the new
+// account's.
 OpenAccountResult openAccount(const char* name, const char* password, int knownCount, int16_t& id,
                               PlayerRecord& record);

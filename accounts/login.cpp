@@ -222,6 +222,12 @@ int openNewAccount(const std::string& typed, int knownCount) {
             endForLock(platform::LockResult::lost);
         case OpenAccountResult::abandoned:
             endForLock(platform::LockResult::abandoned);
+        case OpenAccountResult::namesDamaged:
+            reportNamesFileDamaged();
+            platform::exitProgram(kCannotStart);
+        case OpenAccountResult::setupDamaged:
+            reportSetupDamaged();
+            platform::exitProgram(kCannotStart);
     }
     addPlayerLine(id, account);
     return id;
@@ -237,6 +243,10 @@ void login() {
     openDataFiles();
     if (platform::actionAbandoned()) endForLock(platform::LockResult::abandoned);
     readPlayerCount();
+    if (playerCountDamaged()) {
+        reportNamesFileDamaged();
+        platform::exitProgram(kCannotStart);
+    }
     clearPlayerLines();
     const int count = std::clamp<int>(playerCount, 0, kMaxPlayers);
     int found = -1;

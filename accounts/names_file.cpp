@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/user_message.h"
 #include "shell/paths.h"
 #include "shell/scramble.h"
 
@@ -50,6 +51,16 @@ int16_t readPlayerCount() {
     }
     playerCount = static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
     return playerCount;
+}
+
+bool playerCountDamaged() {
+    return playerCount < 0 || playerCount > kMaxPlayers ||
+           file.size() < static_cast<long>(playerRecordOffset(playerCount));
+}
+
+void reportNamesFileDamaged() {
+    platform::showMessage(platform::MessageKind::error,
+                          "The names file " + namesPath + " is damaged.");
 }
 
 bool writePlayerCount() {

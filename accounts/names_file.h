@@ -25,6 +25,13 @@ platform::SharedFile& namesFile();
 
 // Reads the count without a lock into playerCount and returns it; a short file counts 0.
 int16_t readPlayerCount();
+// True when playerCount (as read last) is more than the file holds: outside 0..256, or beyond
+// its whole records. Only damage gives such a count, since an account's record is written
+// before the count that takes it in; trusted, a count of 65535 would make every name new and
+// 300 would refuse every account.
+bool playerCountDamaged();
+// Says which file is damaged: "The names file <path> is damaged." (platform::showMessage).
+void reportNamesFileDamaged();
 // Writes playerCount under the header lock (bytes 0-1). False when the lock was lost.
 bool writePlayerCount();
 

@@ -56,11 +56,10 @@ PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& show
 platform::LockResult storePlayerEdits(int id, const PlayerEditFields& shown,
                                       const PlayerEditFields& edited, PlayerRecord& written,
                                       PlayerRecord* previous) {
-    const platform::LockResult locked =
-        updatePlayerRecord(id, written, [&](PlayerRecord& current) {
-            if (previous) *previous = current;
-            current = applyPlayerEdits(current, shown, edited);
-        });
+    const platform::LockResult locked = updatePlayerRecord(id, written, [&](PlayerRecord& current) {
+        if (previous) *previous = current;
+        current = applyPlayerEdits(current, shown, edited);
+    });
     if (locked == platform::LockResult::granted && id == CurrentPlayer.id) {
         takeCurrentPlayerRecord(written);
     }

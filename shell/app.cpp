@@ -87,6 +87,7 @@ TBettingApp::TBettingApp(ScreenBackend* aBackend)
     deskTop->insert(infoPanel);
     clockView = new TClockView(TRect(60, 0, 80, 1));
     deskTop->insert(clockView);
+    if (setupDamaged()) reportSetupDamaged();
     {
         platform::ActionScope action;
         login();

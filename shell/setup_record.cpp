@@ -4,6 +4,7 @@
 
 #include "platform/little_endian.h"
 #include "platform/shared_file.h"
+#include "platform/user_message.h"
 #include "shell/paths.h"
 #include "shell/scramble.h"
 
@@ -40,21 +41,42 @@ SetupRecord defaultSetup() {
     return record;
 }
 
+namespace {
+
+bool damaged = false;
+
+}  // namespace
+
 void loadSetup() {
+    damaged = false;
     platform::SharedFile file;
-    if (!file.open(setupPath, false)) {
+    if (!file.open(setupPath, false) || file.size() == 0) {
         setupRecord = defaultSetup();
         saveSetup();
         return;
     }
-    // A short file leaves the rest of the buffer as the record held it, unnoticed.
-    SetupBytes bytes = encodeSetup(setupRecord);
-    file.readAt(0, bytes.data(), bytes.size());
+    SetupBytes bytes{};
+    if (file.readAt(0, bytes.data(), bytes.size()) != static_cast<long>(bytes.size())) {
+        damaged = true;
+        setupRecord = defaultSetup();
+        setupRecord.disallowNewAccounts = 1;  // opening an account writes the setup file
+        return;
+    }
     unscrambleRecord(bytes.data(), bytes.size());
     setupRecord = decodeSetup(bytes);
 }
 
+bool setupDamaged() {
+    return damaged;
+}
+
+void reportSetupDamaged() {
+    platform::showMessage(platform::MessageKind::error,
+                          "The setup file " + setupPath + " is damaged.");
+}
+
 bool saveSetup() {
+    if (damaged) return false;
     SetupBytes bytes = encodeSetup(setupRecord);
     scrambleRecord(bytes.data(), bytes.size());
     platform::SharedFile file;

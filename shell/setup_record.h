@@ -31,11 +31,19 @@ SetupRecord defaultSetup();
 // The one copy in memory; plain at all times.
 extern SetupRecord setupRecord;
 
-// Reads setupPath into setupRecord; when the file cannot be opened, sets the defaults and
-// saves them.
+// Reads setupPath into setupRecord. When the file cannot be opened, or is empty (never
+// written), sets the defaults and saves them. A file shorter than the record is damaged: the
+// settings would be whatever memory held where the bytes are missing. Then setupRecord takes
+// the defaults with new accounts disallowed, setupDamaged() is true, and nothing is written to
+// the file until a load finds it whole again.
 void loadSetup();
-// Writes setupRecord (scrambled) to setupPath under the lock of bytes 0-31. False when the
-// current action was abandoned (nothing is written then); other failures go unreported.
+// True when the last load found the setup file damaged.
+bool setupDamaged();
+// Says which file is damaged: "The setup file <path> is damaged." (platform::showMessage).
+void reportSetupDamaged();
+// Writes setupRecord (scrambled) to setupPath under the lock of bytes 0-31. False when nothing
+// was written because the current action was abandoned, or because the file is damaged
+// (setupDamaged(), which callers check first to say so); other failures go unreported.
 bool saveSetup();
 // System / Configure: the dialog in which the Program Manager edits the record.
 void runSystemConfiguration();

@@ -72,6 +72,11 @@ void runSystemConfiguration() {
     if (!dialog) platform::exitProgram(255);
 
     loadSetup();  // another station may have changed it
+    if (setupDamaged()) {
+        reportSetupDamaged();
+        destroy(dialog);
+        return;
+    }
     ConfigurationData data{};
     data.options = static_cast<uint16_t>(setupRecord.newAccountPrivileges << 1 |
                                          setupRecord.disallowNewAccounts);

@@ -285,13 +285,47 @@ TEST_F(LoginTest, ALoginDialogThatCannotBeCreatedEndsWithStatus254) {
     }
 }
 
-TEST_F(LoginTest, ARecordShorterThanTheCountSaysReadsAsAnEmptyName) {
-    withAccounts({playerRecord("Ann", "a", 0x1F)}, 2);
-    screen.type("Bob\n").check(expectShown({"This appears to be your first time."}));
-    screen.type("\npw\npw\n");
-    ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
-    EXPECT_EQ(CurrentPlayer.id, 2);
-    EXPECT_EQ(readDataFile("wg_names.dat")[0], 3);
+TEST_F(LoginTest, ANamesFileCountingMoreThanItHoldsIsNamedAndLeftAlone) {
+    // Trusted, such a count would make every name new (65535) or refuse every account (300),
+    // or read a missing record as an empty name and open an account beyond it.
+    for (int count : {2, 300, 65535}) {
+        SCOPED_TRACE(count);
+        freshStart();
+        withAccounts({playerRecord("Ann", "a", 0x1F)}, count);
+        const std::vector<uint8_t> names = readDataFile("wg_names.dat");
+        screen.type("Ann\n")
+            .check(expectShown({"The names file", "wg_names.dat", "damaged."}))
+            .type("\n");
+        EXPECT_EQ(runApp(), 254) << dump(screen);
+        EXPECT_EQ(readDataFile("wg_names.dat"), names);
+    }
+}
+
+TEST_F(LoginTest, ASetupFileShorterThanItsRecordIsNamedAndNeverWritten) {
+    withAccounts({playerRecord("Ann", "a", 0x1F), playerRecord("Bob", "b", 0x07)});
+    writeDataFile("wg_setup.dat", "short");
+    // At the start; a new name then finds no account to open, since opening one writes the
+    // setup file.
+    screen.check(expectShown({"The setup file", "wg_setup.dat", "damaged."}))
+        .type("\n")
+        .type("Zed\n")
+        .check(expectShown({"There is no account under this name."}))
+        .type("\n");
+    EXPECT_EQ(runApp(), 0) << dump(screen);
+    // Existing accounts play on; System Configuration says so again and writes nothing.
+    freshStart();
+    withAccounts({playerRecord("Ann", "a", 0x1F), playerRecord("Bob", "b", 0x07)});
+    writeDataFile("wg_setup.dat", "short");
+    screen.type("\n");
+    logIn("Ann", "a")
+        .alt('s')
+        .type("f")
+        .check(expectShown({"The setup file", "wg_setup.dat", "damaged."}))
+        .type("\n")
+        .alt('x');
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    EXPECT_EQ(readDataFile("wg_setup.dat"), (std::vector<uint8_t>{'s', 'h', 'o', 'r', 't'}));
+    EXPECT_EQ(readDataFile("wg_names.dat").size(), playerRecordOffset(2));
 }
 
 TEST_F(LoginTest, TheBetFileHeaderAndTheCategoriesAreLoaded) {

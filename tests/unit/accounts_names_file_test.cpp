@@ -5,12 +5,15 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "accounts/account_opening.h"
 #include "accounts/names_file.h"
 #include "accounts/player_lines.h"
 #include "shell/scramble.h"
+#include "shell/setup_record.h"
 #include "tests/unit/accounts_data_dir.h"
 
 // Fields of the packed record are read by value (unary +): assertions take references, which
@@ -80,6 +83,46 @@ TEST_F(NamesFileTest, The257thAccountIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(openAccount("Late", "", readPlayerCount(), id, record), OpenAccountResult::full);
     EXPECT_EQ(fileBytes(namesPath), names);
     EXPECT_EQ(fileBytes(setupPath), setup);
+}
+
+TEST_F(NamesFileTest, ACountBeyondTheRecordsHeldIsDamageAndNoAccountIsOpened) {
+    struct Case {
+        int count;
+        int recordsHeld;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {0, 0, false},  {2, 2, false}, {2, 3, false},     {3, 2, true},
+        {300, 2, true}, {-1, 2, true}, {256, 256, false}, {257, 257, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " with " + std::to_string(c.recordsHeld));
+        closeNamesFile();
+        std::vector<uint8_t> bytes(playerRecordOffset(c.recordsHeld), 0);
+        bytes[0] = static_cast<uint8_t>(c.count);
+        bytes[1] = static_cast<uint8_t>(c.count >> 8);
+        std::ofstream(namesPath, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+        ASSERT_TRUE(openNamesFile());
+        readPlayerCount();
+        EXPECT_EQ(playerCountDamaged(), c.damaged);
+        if (!c.damaged) continue;
+        int16_t id = -1;
+        PlayerRecord record;
+        EXPECT_EQ(openAccount("New", "pw", 0, id, record), OpenAccountResult::namesDamaged);
+        EXPECT_EQ(fileBytes(namesPath), bytes);
+        EXPECT_FALSE(std::filesystem::exists(setupPath)) << "nothing else is touched either";
+    }
+}
+
+TEST_F(NamesFileTest, NoAccountIsOpenedWhileTheSetupFileIsDamaged) {
+    ASSERT_TRUE(openNamesFile());
+    std::ofstream(setupPath, std::ios::binary) << "short";
+    int16_t id = -1;
+    PlayerRecord record;
+    EXPECT_EQ(openAccount("New", "pw", 0, id, record), OpenAccountResult::setupDamaged);
+    EXPECT_EQ(fileBytes(namesPath), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(fileBytes(setupPath), (std::vector<uint8_t>{'s', 'h', 'o', 'r', 't'}));
 }
 
 TEST_F(NamesFileTest, AShortRecordReadsAsAnEmptyName) {

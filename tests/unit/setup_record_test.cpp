@@ -119,20 +119,32 @@ TEST_F(SetupFile, SaveRewritesInPlaceWithoutTruncating) {
     EXPECT_EQ(plainOf(stored), Bytes(plain.begin(), plain.end()));
 }
 
-TEST_F(SetupFile, ShortFileUnscramblesWhatTheBufferHolds) {
-    // Only the first 4 bytes come from the file; the rest keep the record's own plain bytes.
-    setupRecord = defaultSetup();
-    Bytes head = {1, 2, 3, 4};
-    writeFile(setupPath, head);
-    SetupBytes plain = encodeSetup(setupRecord);
-    Bytes buffer(plain.begin(), plain.end());
-    std::copy(head.begin(), head.end(), buffer.begin());
-    Bytes expected = plainOf(buffer);
+TEST_F(SetupFile, AFileShorterThanTheRecordIsDamagedAndNeverWritten) {
+    for (size_t size : {1u, 4u, 31u}) {
+        SCOPED_TRACE(size);
+        const Bytes head(size, 0x5A);
+        writeFile(setupPath, head);
+        // Whatever memory held before, the settings that follow are always the same.
+        setupRecord.startingMoney = 7.0f;
+        setupRecord.newAccountPrivileges = 0x0003;
+        loadSetup();
+        EXPECT_TRUE(setupDamaged());
+        EXPECT_EQ(setupRecord.newAccountPrivileges, 0xFFFF);
+        EXPECT_EQ(money(setupRecord), 100.0f);
+        EXPECT_EQ(setupRecord.disallowNewAccounts, 1) << "opening an account writes the file";
+        EXPECT_FALSE(saveSetup());
+        EXPECT_EQ(readFile(setupPath), head);
+    }
+}
 
+TEST_F(SetupFile, AnEmptyFileWasNeverWrittenAndGetsTheDefaults) {
+    writeFile(setupPath, {});
+    setupRecord.startingMoney = 7.0f;
     loadSetup();
-    SetupBytes got = encodeSetup(setupRecord);
-    EXPECT_EQ(Bytes(got.begin(), got.end()), expected);
-    EXPECT_EQ(readFile(setupPath).size(), 4u);  // a load never writes
+    EXPECT_FALSE(setupDamaged());
+    EXPECT_EQ(money(setupRecord), 100.0f);
+    SetupBytes defaults = encodeSetup(defaultSetup());
+    EXPECT_EQ(plainOf(readFile(setupPath)), Bytes(defaults.begin(), defaults.end()));
 }
 
 TEST_F(SetupFile, UnwritableDirectoryKeepsTheDefaultsInMemory) {

@@ -159,10 +159,11 @@ bool Station::chance(int percent) {
 bool Station::start() {
     buildPaths();
     createLists();
-    loadSetup();
     platform::setMessageHook([this](platform::MessageKind, const std::string& text) {
         log_.line("message \"%s\"", text.c_str());
     });
+    loadSetup();
+    if (setupDamaged()) reportSetupDamaged();
     platform::setWaitingHook(
         [this](bool waiting) { log_.line(waiting ? "waiting for another station" : "waited"); });
     if (!openBetFile()) {
@@ -174,6 +175,11 @@ bool Station::start() {
         return false;
     }
     openCategoryFile();
+    readPlayerCount();
+    if (playerCountDamaged()) {
+        reportNamesFileDamaged();
+        return false;
+    }
     logInAtRandom();
     return CurrentPlayer.name[0] != '\0';
 }
@@ -283,6 +289,12 @@ void Station::openAccount() {
             return;
         case OpenAccountResult::abandoned:
             log_.line("open-account abandoned");
+            return;
+        case OpenAccountResult::namesDamaged:
+            log_.line("open-account names-damaged");
+            return;
+        case OpenAccountResult::setupDamaged:
+            log_.line("open-account setup-damaged");
             return;
     }
 }
