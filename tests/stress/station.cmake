@@ -11,3 +11,7 @@ wagora_test(station_faults_test stress
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/station_faults_test.cpp
   LIBS wagora_app)
 add_dependencies(station_faults_test wg_station wg_check)
+wagora_test(damaged_files_test stress
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/damaged_files_test.cpp
+  LIBS wagora_app)
+add_dependencies(damaged_files_test wg_station wg_check wg_alarm)

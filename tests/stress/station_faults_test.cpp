@@ -26,21 +26,6 @@ constexpr const char* kDataFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.d
 // A station that waits longer than this for another has hung.
 constexpr int kHangMs = 60000;
 
-// The exit status of pid, or -1 when it has not ended within timeoutMs (it is killed then).
-int waitOrKill(pid_t pid, int timeoutMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid, SIGKILL);
-    waitForExit(pid);
-    return -1;
-}
-
 // The data files some station still holds a lock in.
 std::vector<std::string> filesStillLocked(const std::string& directory) {
     std::vector<std::string> locked;

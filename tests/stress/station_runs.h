@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -65,6 +66,32 @@ inline pid_t startStation(const std::string& directory, const StationRun& run,
 inline ProcessRun runStation(const std::string& directory, const StationRun& run,
                              const std::string& logPath) {
     return runProcess(stationCommand(run, logPath), {{"WAGORA", directory}});
+}
+
+// The exit status of pid (128 + the signal's number when a signal ended it), or -1 when it has
+// not ended within timeoutMs: it is killed then.
+inline int waitOrKill(pid_t pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(pid, SIGKILL);
+    waitForExit(pid);
+    return -1;
+}
+
+// runProcess with a time limit: status -1 when the program hung and was killed.
+inline ProcessRun runWithin(const std::vector<std::string>& command, const EnvChanges& env,
+                            int timeoutMs) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status =
+        waitOrKill(startProcess(command, env, ::fileno(out), ::fileno(err)), timeoutMs);
+    return {status, readBack(out), readBack(err)};
 }
 
 inline ProcessRun runWgCheck(const std::string& directory) {
