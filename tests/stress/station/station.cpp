@@ -265,44 +265,32 @@ void Station::openAccount() {
     }
     char name[kPlayerNameSize];
     std::snprintf(name, sizeof name, "Station %d player %02d", number_, accountsOpened_);
-    std::string password;
-    for (int i = between(1, 12); i > 0; --i) password += static_cast<char>(between('a', 'z'));
+    const std::string password = randomPassword();
     int16_t id = -1;
     PlayerRecord record;
     // The login matched the name against the records it read: none of them holds it.
     const int knownCount = std::clamp<int>(readPlayerCount(), 0, kMaxPlayers);
-    switch (::openAccount(name, password.c_str(), knownCount, id, record)) {
-        case OpenAccountResult::opened:
-            ++accountsOpened_;
-            log_.line("open-account id=%d handed-out=%.6f", id,
-                      static_cast<double>(record.freeFunds));
-            logIn(id);
-            return;
-        case OpenAccountResult::nameTaken:
-            log_.line("open-account taken id=%d", id);
-            return;
-        case OpenAccountResult::full:
-            log_.line("open-account full");
-            return;
-        case OpenAccountResult::lockLost:
-            log_.line("open-account lock-lost");
-            return;
-        case OpenAccountResult::abandoned:
-            log_.line("open-account abandoned");
-            return;
-        case OpenAccountResult::namesDamaged:
-            log_.line("open-account names-damaged");
-            return;
-        case OpenAccountResult::setupDamaged:
-            log_.line("open-account setup-damaged");
-            return;
+    const OpenAccountResult result = ::openAccount(name, password.c_str(), knownCount, id, record);
+    if (result != OpenAccountResult::opened) {
+        static const char* const kWords[] = {
+            "opened", "taken", "full", "lock-lost", "abandoned", "names-damaged", "setup-damaged"};
+        log_.line("open-account %s", kWords[static_cast<int>(result)]);
+        return;
     }
+    ++accountsOpened_;
+    log_.line("open-account id=%d handed-out=%.6f", id, static_cast<double>(record.freeFunds));
+    logIn(id);
+}
+
+std::string Station::randomPassword() {
+    std::string password;
+    for (int i = between(1, 12); i > 0; --i) password += static_cast<char>(between('a', 'z'));
+    return password;
 }
 
 void Station::changePassword() {
-    std::string password;
-    for (int i = between(1, 12); i > 0; --i) password += static_cast<char>(between('a', 'z'));
-    log_.line("change-password player=%d %s", CurrentPlayer.id, lockWord(storePassword(password)));
+    log_.line("change-password player=%d %s", CurrentPlayer.id,
+              lockWord(storePassword(randomPassword())));
 }
 
 void Station::editPlayer() {

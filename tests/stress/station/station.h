@@ -54,6 +54,7 @@ private:
     // A whole number in [low, high].
     int between(int low, int high);
     bool chance(int percent);
+    std::string randomPassword();
 
     std::vector<std::string> only_;
 
