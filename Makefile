@@ -3,7 +3,7 @@ PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmoc
 PREFIX ?= /usr/local
 WAGORA ?= $(CURDIR)/data
 
-.PHONY: all deps build run test test-asan stress bench install package clean
+.PHONY: all deps build run test test-asan stress fuzz bench install package clean
 
 all: build
 
@@ -31,6 +31,14 @@ test: build
 # The stress tests at length: eight stations for 10,000 operations each, and the fault runs.
 stress: build
 	WAGORA_STRESS_SCALE=40 ctest --preset debug -L stress --timeout 3600
+
+# libFuzzer over the record decoders, the chain walks and wg_check's reader, a minute each;
+# inputs that reach new code join tests/fuzz/corpus, which every make test replays.
+fuzz: deps
+	@if ! command -v clang++ >/dev/null; then echo "make fuzz: clang++ is not installed"; exit 0; fi; \
+	cmake --preset fuzz >/dev/null && \
+	cmake --build --preset fuzz --target record_decoders_fuzz chain_walks_fuzz check_reader_fuzz && \
+	bash tests/fuzz/run_all.sh build/fuzz 60
 
 test-asan: deps
 	cmake --preset asan >/dev/null
