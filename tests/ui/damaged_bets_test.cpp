@@ -1,5 +1,5 @@
 // wagora on damaged bets: the scans, the bet display and the Wagers window show what they can,
-// say "The bet file is damaged." where a walk finds damage, and neither crash nor hang.
+// say "The bet file is damaged." where a walk finds damage, and neither crash, hang nor abort.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -159,9 +159,7 @@ TEST_F(DamagedBets, ScansShowDamagedBetsWithoutCrashingOrHanging) {
         std::string file = betFile(bets, 2);
         if (damage.file) damage.file(file);
         writeDataFile("wg_bets.dat", file);
-        const int status = browseEverything();
-        // Left by Alt-X, or by the abort of a record the file does not hold.
-        EXPECT_TRUE(status == kLeftNormally || status == 3) << status << "\n" << dump(screen);
+        EXPECT_EQ(browseEverything(), kLeftNormally) << dump(screen);
     }
 }
 
