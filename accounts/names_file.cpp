@@ -54,8 +54,9 @@ int16_t readPlayerCount() {
 }
 
 bool playerCountDamaged() {
+    // A file another station has just created holds no count yet: it reads as 0 and is new.
     return playerCount < 0 || playerCount > kMaxPlayers ||
-           file.size() < static_cast<long>(playerRecordOffset(playerCount));
+           (playerCount > 0 && file.size() < static_cast<long>(playerRecordOffset(playerCount)));
 }
 
 void reportNamesFileDamaged() {

@@ -113,6 +113,13 @@ TEST_F(NamesFileTest, ACountBeyondTheRecordsHeldIsDamageAndNoAccountIsOpened) {
         EXPECT_EQ(fileBytes(namesPath), bytes);
         EXPECT_FALSE(std::filesystem::exists(setupPath)) << "nothing else is touched either";
     }
+
+    // A station that has just created the file has not written its count yet.
+    closeNamesFile();
+    std::ofstream(namesPath, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(openNamesFile());
+    readPlayerCount();
+    EXPECT_FALSE(playerCountDamaged());
 }
 
 TEST_F(NamesFileTest, NoAccountIsOpenedWhileTheSetupFileIsDamaged) {

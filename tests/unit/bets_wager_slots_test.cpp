@@ -41,7 +41,7 @@ TEST_F(WagerSlots, TheNinthSlotOpensTheFirstContinuationRecord) {
     EXPECT_EQ(i16At(2, 0), 1) << "the first continuation record links back to the bet";
     EXPECT_EQ(i16At(2, 2), 0);
     EXPECT_EQ(i16At(2, 4), 8) << "slot 0: the ninth wager's player";
-    EXPECT_EQ(readContinuation(2).slots[0].amount, 8.5f);
+    EXPECT_EQ(+readContinuation(2).slots[0].amount, 8.5f);
     EXPECT_EQ(i16At(0, 0), 2) << "lastRecord";
     EXPECT_EQ(betBuffer.slotCount, 9);
     EXPECT_EQ(betBuffer.firstContinuation, 2);
@@ -93,7 +93,7 @@ TEST_F(WagerSlots, AReservedSlotOfTheLoggedInPlayerIsReused) {
         std::vector<WagerSlot> slots = walk(readBet(1));
         ASSERT_EQ(slots.size(), 11u) << "slotCount stays";
         EXPECT_EQ(slots[index].player, player);
-        EXPECT_EQ(slots[index].amount, -12.0f);
+        EXPECT_EQ(+slots[index].amount, -12.0f);
     }
     // A player without a reservation gets a new slot at the end, though he names another.
     betBuffer = readBet(1);
