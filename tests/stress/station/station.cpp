@@ -55,14 +55,14 @@ constexpr int kSharedAccounts = 4;
 // The browser's wait for a bet that another station shows.
 constexpr int kShowWaitMs = 1000;
 
-// The stamp of the hour days and hours from now.
-bets::DateStamp stampFromNow(int days, int hours) {
+// The stamp of this hour, days from now.
+bets::DateStamp stampFromNow(int days) {
     const platform::LocalTime now = platform::clock().now();
     std::tm time{};
     time.tm_year = now.year - 1900;
     time.tm_mon = now.month - 1;
     time.tm_mday = now.day + days;
-    time.tm_hour = now.hour + hours;
+    time.tm_hour = now.hour;
     time.tm_isdst = -1;
     std::mktime(&time);
     platform::LocalTime then{time.tm_year + 1900, time.tm_mon + 1, time.tm_mday, time.tm_hour};
@@ -114,9 +114,9 @@ const char* lockWord(platform::LockResult result) {
     return "?";
 }
 
-// Money a settlement takes out of play: the stakes of the losing side where the rules pay them
-// to nobody. A pool settled on an outcome nobody chose (or on " NO BET") keeps every stake; a
-// floating-odds bet with no wager on the winning side keeps the losing side's.
+// Money a settlement takes out of play: the stakes the rules take from the losing side and pay
+// to nobody. A pool settled on an outcome nobody chose (or on " NO BET") takes every stake; a
+// floating-odds bet without a wager on the winning side takes the losing side's stakes.
 double destroyedBySettlement(const BetRecord& bet, int choice, const PoolOutcome& pool,
                              const std::vector<WagerSlot>& slots) {
     if (choice != brTrue && choice != brFalse) return 0;
@@ -350,9 +350,9 @@ void Station::createBet() {
     if (chance(15)) terms.access |= accessPrivate;
     if (chance(15)) terms.access |= accessSecret;
     terms.odds = static_cast<uint16_t>(between(bkEven, bkPool));
-    if (chance(10)) terms.startDate = stampFromNow(1, 0);  // not open yet
-    terms.endDate = stampFromNow(between(2, 30), 0);
-    terms.settlementDate = stampFromNow(between(2, 40), 0);
+    if (chance(10)) terms.startDate = stampFromNow(1);  // not open yet
+    terms.endDate = stampFromNow(between(2, 30));
+    terms.settlementDate = stampFromNow(between(2, 40));
     const std::vector<std::string> refused = checkBetTerms(terms, false, now, nullptr);
     if (!refused.empty()) {
         log_.line("create-bet refused \"%s\"", refused.front().c_str());
@@ -378,6 +378,8 @@ void Station::createBet() {
             return;
         }
     }
+    // The confirmation view raises the state by the dates, as Display a Bet does.
+    raiseStateByDates(bet, now);
     const BetStatus status = storeNewBet(bet);
     if (status != BetStatus::ok) {
         log_.line("create-bet %s", statusWord(status));
@@ -534,7 +536,7 @@ void Station::editBet() {
                                     std::to_string(between(1, 99999));
     putText(terms.proposition, proposition);
     terms.propositionLength = static_cast<uint16_t>(proposition.size());
-    terms.endDate = stampFromNow(between(2, 30), 0);
+    terms.endDate = stampFromNow(between(2, 30));
     // Without wagers the odds may change too; with them the change is refused.
     int oddsFor = before.oddsFor;
     int oddsAgainst = before.oddsAgainst;
