@@ -28,9 +28,10 @@ run: build
 test: build
 	ctest --preset debug
 
-# The stress tests at length: eight stations for 10,000 operations each, and the fault runs.
+# The stress tests at length: eight stations for 10,000 operations each, 625 randomly damaged
+# data directories, and the fault runs.
 stress: build
-	WAGORA_STRESS_SCALE=40 ctest --preset debug -L stress --timeout 3600
+	WAGORA_STRESS_SCALE=25 ctest --preset debug -L stress --timeout 3600
 
 # libFuzzer over the record decoders, the chain walks and wg_check's reader, a minute each;
 # inputs that reach new code join tests/fuzz/corpus, which every make test replays.

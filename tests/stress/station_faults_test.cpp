@@ -64,15 +64,15 @@ protected:
     std::string logOf(const std::string& name) const { return work.file(name + ".log"); }
 
     // The station whose fault is tested: alone on its copy it does the same every time.
-    static StationRun victim(std::vector<std::string> options) {
+    static StationRun victim(std::vector<std::string> options, unsigned seed = 5) {
         options.insert(options.end(), {"--clock", kClock});
-        return {9, 5, 200, options};
+        return {9, seed, 200, options};
     }
 
     // Starts the victim, which must stop holding its lock; the pid.
     pid_t stoppedVictim(const std::string& directory, const std::vector<std::string>& options,
-                        const std::string& log) {
-        const pid_t pid = startStation(directory, victim(options), log);
+                        unsigned seed, const std::string& log) {
+        const pid_t pid = startStation(directory, victim(options, seed), log);
         EXPECT_TRUE(waitForText(log, "stopped holding", 20000)) << lastLines(fileText(log), 10);
         return pid;
     }
@@ -120,19 +120,20 @@ TEST_F(StationFaults, AStationKilledHoldingALockLeavesItFreeAndItsHalfDoneWorkDe
     struct Case {
         const char* stop;     // the lock, and the writes made under it before the stop
         const char* only;     // the operations the victim runs
+        unsigned seed;        // the victim's: the settlement it reaches has wagers to book
         const char* finding;  // what wg_check names of the work left half done
     };
     const Case cases[] = {
         // Settling: the bet written settled, still in its category's chain.
-        {"record-0:1", "settle,log-in", "wg_bets.dat: bet-state: "},
+        {"record-0:1", "settle,log-in", 5, "wg_bets.dat: bet-state: "},
         // Wagering: the slot and the bet's totals stored, the stake not yet moved.
-        {"shown-bet:1", "wager", "wg_names.dat: staked-mismatch: "},
-        // Settling: the bet settled, its first slot's money not yet booked.
-        {"player:0", "settle,log-in", "wg_names.dat: staked-mismatch: "},
-        // Settling: the first slot booked, its notice and the other slots not.
-        {"notice-mutex:0", "settle,log-in", "wg_names.dat: staked-mismatch: "},
+        {"shown-bet:1", "wager", 5, "wg_names.dat: staked-mismatch: "},
+        // Wagering: the stake about to move (the shown bet held too).
+        {"player:0", "wager", 5, "wg_names.dat: staked-mismatch: "},
+        // Settling: the first wager booked, its notice and the other wagers not.
+        {"notice-mutex:0", "settle,log-in", 9, "wg_names.dat: staked-mismatch: "},
         // Opening an account: the record written, the count not raised.
-        {"names-header:2", "open-account", "wg_names.dat: names-extra: "},
+        {"names-header:2", "open-account", 5, "wg_names.dat: names-extra: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
@@ -141,7 +142,7 @@ TEST_F(StationFaults, AStationKilledHoldingALockLeavesItFreeAndItsHalfDoneWorkDe
 
         // Alone, so that what it leaves is plain to see.
         const std::string alone = copyOfPrepared(name + "-alone");
-        pid_t pid = stoppedVictim(alone, options, logOf(name + "-alone"));
+        pid_t pid = stoppedVictim(alone, options, c.seed, logOf(name + "-alone"));
         ::kill(pid, SIGKILL);
         EXPECT_EQ(waitForExit(pid), 128 + SIGKILL);
         const ProcessRun described = runWgCheck(alone);
@@ -150,7 +151,7 @@ TEST_F(StationFaults, AStationKilledHoldingALockLeavesItFreeAndItsHalfDoneWorkDe
 
         // Among others, who wait for the lock and go on once it is killed.
         const std::string shared = copyOfPrepared(name + "-shared");
-        pid = stoppedVictim(shared, options, logOf(name + "-shared"));
+        pid = stoppedVictim(shared, options, c.seed, logOf(name + "-shared"));
         const std::vector<pid_t> others = startOthers(shared, name);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         ::kill(pid, SIGKILL);

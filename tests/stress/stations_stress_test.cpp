@@ -81,7 +81,7 @@ std::vector<std::string> totalsAgainstSlots(const std::string& directory) {
 TEST(StationsStress, EightStationsLeaveSoundFilesAndEveryDollarAccountedFor) {
     ScratchDir data;
     ScratchDir logs;
-    const long operations = 250L * stressScale();
+    const long operations = 400L * stressScale();
     std::vector<pid_t> stations;
     for (int s = 0; s < kStations; ++s) {
         stations.push_back(startStation(data.path(), {s, 20260603u, operations, {}},

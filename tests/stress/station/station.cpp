@@ -194,8 +194,8 @@ struct Operation {
 
 // The operations and how often each is chosen.
 const Operation kOperations[] = {
-    {"wager", 35, &Station::wager},           {"create-bet", 12, &Station::createBet},
-    {"settle", 10, &Station::settle},         {"view", 8, &Station::view},
+    {"wager", 35, &Station::wager},           {"create-bet", 10, &Station::createBet},
+    {"settle", 16, &Station::settle},         {"view", 8, &Station::view},
     {"log-in", 8, &Station::logInAtRandom},   {"open-account", 5, &Station::openAccount},
     {"edit-bet", 6, &Station::editBet},       {"change-password", 4, &Station::changePassword},
     {"edit-player", 4, &Station::editPlayer}, {"create-category", 3, &Station::createCategory},
