@@ -5,7 +5,7 @@
 
 #include "accounts/matching.h"
 #include "accounts/names_file.h"
-#include "shell/setup_record.h"
+#include "common/setup_record.h"
 
 namespace {
 

@@ -19,3 +19,5 @@ extern CurrentPlayerState CurrentPlayer;
 // The logged-in player's record as just read or written: CurrentPlayer takes it with its money,
 // and the information panel shows the new figures.
 void takeCurrentPlayerRecord(const PlayerRecord& record);
+// Formats the panel's three money texts from CurrentPlayer and repaints the panel.
+void refreshMoneyTexts();

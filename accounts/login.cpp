@@ -13,15 +13,13 @@
 #include "accounts/player_lines.h"
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
-#include "bets/bet_file.h"
-#include "bets/categories.h"
+#include "common/commands.h"
+#include "common/panel_texts.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "platform/shared_file.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
-#include "shell/commands.h"
-#include "shell/info_panel.h"
-#include "shell/paths.h"
-#include "shell/setup_record.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/input_line.h"
@@ -143,23 +141,15 @@ std::string askNewAccount(const std::string& typed) {
     return first;
 }
 
-// The first login opens the data files, which stay open for the run, and makes sure that
-// byte-range locks work where they lie.
-void openDataFiles() {
+// The first login opens the data files, which stay open for the run: the application's files
+// first (it also makes sure that byte-range locks work where they lie), then the names file.
+void openDataFiles(const LoginFiles& files) {
     if (namesFileOpen()) return;
-    if (!openBetFile()) {
-        showError("Unable to open or create " + betsPath + ".");
-        platform::exitProgram(kCannotStart);
-    }
-    if (!platform::locksWork(betsPath)) {
-        showError("Locks do not work in the data directory, so stations cannot share it.");
-        platform::exitProgram(kCannotStart);
-    }
+    if (files.open) files.open();
     if (!openNamesFile()) {
         showError("Unable to open or create " + namesPath + ".");
         platform::exitProgram(kCannotStart);
     }
-    openCategoryFile();
 }
 
 void setCommandsFor(uint16_t privileges) {
@@ -173,14 +163,6 @@ void setCommandsFor(uint16_t privileges) {
     set(cmEditPlayers, privileges & pvAccountsManager);
     set(cmConfigure, privileges & pvProgramManager);
     set(cmCreateBet, privileges & pvCreateBets);
-}
-
-// The login-time steps of the bet and category files: the header's counts and the list.
-void loadBetsAndCategories() {
-    const BetFileHeader header = readBetFileHeader();
-    outcomesText = std::to_string(header.unsettledCount);
-    loadCategories(header.categoryCount);
-    categoriesText = std::to_string(stationCategoryCount);
 }
 
 // The account whose name matched: its stored name and privileges (every one for account 0)
@@ -235,12 +217,12 @@ int openNewAccount(const std::string& typed, int knownCount) {
 
 }  // namespace
 
-void login() {
+void login(const LoginFiles& files) {
     std::memset(CurrentPlayer.name, 0, sizeof CurrentPlayer.name);
     const std::string typed = askName();
     std::strncpy(CurrentPlayer.name, typed.c_str(), sizeof CurrentPlayer.name - 1);
 
-    openDataFiles();
+    openDataFiles(files);
     if (platform::actionAbandoned()) endForLock(platform::LockResult::abandoned);
     readPlayerCount();
     if (playerCountDamaged()) {
@@ -276,7 +258,7 @@ void login() {
     CurrentPlayer.staked = CurrentPlayer.record.staked;
     refreshMoneyTexts();
     setCommandsFor(CurrentPlayer.privileges);
-    loadBetsAndCategories();
+    if (files.load) files.load();
     redrawInfoPanel();
 }
 
@@ -284,12 +266,8 @@ void resetAccountsForTests() {
     CurrentPlayer = CurrentPlayerState{};
     // The lines themselves belong to the lists, whose owner frees them.
     std::fill(std::begin(playerLines), std::end(playerLines), nullptr);
-    std::fill(std::begin(categoryLines), std::end(categoryLines), nullptr);
-    stationCategoryCount = 0;
     clearPasswordBuffer();
     lastPickedIndex = 0;
     pickedLine[0] = '\0';
     closeNamesFile();
-    closeBetFile();
-    closeCategoryFile();
 }

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "common/paths.h"
+#include "common/scramble.h"
 #include "platform/user_message.h"
-#include "shell/paths.h"
-#include "shell/scramble.h"
 
 int16_t playerCount = 0;
 

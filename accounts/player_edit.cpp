@@ -6,7 +6,7 @@
 
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
-#include "shell/starting_money.h"
+#include "common/amounts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/lists.h"
+#include "common/lists.h"
 
 const char* playerLines[kMaxPlayers] = {};
 

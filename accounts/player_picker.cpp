@@ -4,7 +4,7 @@
 #include <string>
 
 #include "accounts/ui_support.h"
-#include "shell/lists.h"
+#include "common/lists.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/list_viewer.h"

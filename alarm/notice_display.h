@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bets/date_stamp.h"
+#include "common/date_stamp.h"
 #include "notices/notice_record.h"
 #include "platform/tone.h"
 

@@ -14,10 +14,10 @@
 #include "bets/bet_file.h"
 #include "bets/categories.h"
 #include "bets/category_creation.h"
+#include "common/lists.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "platform/user_message.h"
-#include "shell/lists.h"
-#include "shell/paths.h"
-#include "shell/setup_record.h"
 
 namespace bench {
 namespace {

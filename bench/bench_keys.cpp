@@ -14,7 +14,7 @@
 #include "bench/bench_station.h"
 #include "bench/bench_table.h"
 #include "bench/figures.h"
-#include "shell/commands.h"
+#include "common/commands.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "app/read_me.h"
 #include "bench/bench_table.h"
 #include "bench/figures.h"
-#include "shell/read_me.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "bench/bench_table.h"
 #include "bench/child_time.h"
 #include "bench/figures.h"
-#include "shell/commands.h"
+#include "common/commands.h"
 
 namespace {
 

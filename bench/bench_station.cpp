@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "accounts/login.h"
+#include "app/session.h"
 #include "bench/bench_data.h"
+#include "common/setup_record.h"
 #include "platform/system.h"
-#include "shell/setup_record.h"
 
 namespace bench {
 
@@ -66,7 +66,7 @@ Station::Station(const std::string& player) {
 
 Station::~Station() {
     app.reset();
-    resetAccountsForTests();
+    resetSessionForTests();
 }
 
 std::vector<KeyTime> Station::run() {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "bench/key_timer.h"
-#include "shell/app.h"
 #include "tests/unit/scratch_dir.h"
 #include "tui/memory_backend.h"
 

@@ -1,6 +1,6 @@
 #include "bets/bet_file.h"
 
-#include "shell/paths.h"
+#include "common/paths.h"
 
 namespace {
 

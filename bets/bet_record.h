@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "bets/bet_file.h"
-#include "bets/date_stamp.h"
+#include "common/date_stamp.h"
 
 // BetRecord::kind
 enum : int16_t { bkEven = 0, bkFixed = 1, bkFloating = 2, bkPool = 3 };
@@ -47,20 +47,20 @@ struct BetRecord {
     int16_t number;             // equals the record number
     int16_t author;
     int16_t referee;
-    uint8_t flags;              // bo*
-    uint8_t state;              // low 4 bits bs*; the high 4 bits are kept by every writer
-    int16_t oddsFor;            // fixed: a of a to b; even, floating: 1; pool: outcomes
-    int16_t oddsAgainst;        // fixed: b; even, floating: 1; pool: 1, once settled the winner
-    int16_t slotCount;          // slots in use, reserved ones included
+    uint8_t flags;        // bo*
+    uint8_t state;        // low 4 bits bs*; the high 4 bits are kept by every writer
+    int16_t oddsFor;      // fixed: a of a to b; even, floating: 1; pool: outcomes
+    int16_t oddsAgainst;  // fixed: b; even, floating: 1; pool: 1, once settled the winner
+    int16_t slotCount;    // slots in use, reserved ones included
     int16_t againstCount;
-    float totalFor;             // pool: dollars staked in total
-    float totalAgainst;         // pool: the stake of one wager
+    float totalFor;      // pool: dollars staked in total
+    float totalAgainst;  // pool: the stake of one wager
     WagerSlot slots[kSlotsInBet];
     bets::DateStamp startDate;
     bets::DateStamp endDate;
     bets::DateStamp settlementDate;
     char proposition[kPropositionSize];  // NUL-terminated; lines end in a blank and a line feed
-    uint8_t reserved[90];  // zero, but for the NUL of a 128-character proposition
+    uint8_t reserved[90];                // zero, but for the NUL of a 128-character proposition
 };
 
 struct ContinuationRecord {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "common/panel_texts.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
-#include "shell/info_panel.h"
 
 namespace {
 

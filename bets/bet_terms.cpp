@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/amounts.h"
 #include "platform/printf_text.h"
-#include "shell/starting_money.h"
 
 const char* const kWagersPlacedMessage =
     "Wagers have been placed: the odds can no longer be changed.";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bets/bet_record.h"
-#include "bets/date_stamp.h"
+#include "common/date_stamp.h"
 
 #pragma pack(push, 1)
 // The Create a Bet dialog's data, in the order of its data-carrying controls.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/lists.h"
-#include "shell/paths.h"
+#include "common/lists.h"
+#include "common/paths.h"
 
 const char* categoryLines[kMaxCategories] = {};
 int stationCategoryCount = 0;

@@ -3,8 +3,8 @@
 #include "bets/bet_buffer.h"
 #include "bets/bet_chains.h"
 #include "bets/wager_slots.h"
+#include "common/paths.h"
 #include "notices/notice_file.h"
-#include "shell/paths.h"
 
 BetStatus storeNewBet(const BetRecord& bet) {
     BetRecord stored = bet;

@@ -7,10 +7,10 @@
 
 #include "accounts/names_file.h"
 #include "check/snapshot.h"
+#include "common/scramble.h"
+#include "common/setup_record.h"
 #include "platform/little_endian.h"
 #include "platform/printf_text.h"
-#include "shell/scramble.h"
-#include "shell/setup_record.h"
 
 namespace check {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "bets/bet_file.h"
+#include "common/setup_record.h"
 #include "notices/notice_file.h"
 #include "platform/read_only_file.h"
-#include "shell/setup_record.h"
 
 namespace check {
 

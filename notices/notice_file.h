@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bets/date_stamp.h"
+#include "common/date_stamp.h"
 #include "notices/notice_record.h"
 #include "platform/shared_file.h"
 

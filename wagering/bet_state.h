@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bets/bet_record.h"
-#include "bets/date_stamp.h"
+#include "common/date_stamp.h"
 
 // Raises the low 4 bits of bet's state to bsOpen once start <= now and to bsClosed once
 // now >= end, never lowering them and leaving a settled bet alone. True when wagers may be

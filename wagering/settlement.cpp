@@ -4,10 +4,10 @@
 
 #include "bets/bet_chains.h"
 #include "bets/wager_slots.h"
+#include "common/paths.h"
 #include "notices/notice_file.h"
 #include "notices/notice_record.h"
 #include "platform/user_message.h"
-#include "shell/paths.h"
 #include "wagering/player_money.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "accounts/player_lines.h"
-#include "shell/lists.h"
+#include "common/lists.h"
 #include "tui/collection.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "wagering/wagers_window.h"
 
 #include "bets/bet_buffer.h"
-#include "shell/lists.h"
+#include "common/lists.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/list_viewer.h"

@@ -17,10 +17,10 @@
 #include "bets/bet_chains.h"
 #include "bets/bet_store.h"
 #include "bets/wager_slots.h"
+#include "common/lists.h"
+#include "common/paths.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
-#include "shell/lists.h"
-#include "shell/paths.h"
 #include "wagering/settlement.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "accounts/player_record.h"
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
+#include "common/scramble.h"
+#include "common/setup_record.h"
 #include "notices/notice_record.h"
-#include "shell/scramble.h"
-#include "shell/setup_record.h"
 #include "wagering/bet_read_ahead.h"
 #include "wagering/wager_list.h"
 

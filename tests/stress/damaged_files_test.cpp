@@ -19,9 +19,9 @@
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
 #include "bets/categories.h"
+#include "common/scramble.h"
 #include "notices/notice_record.h"
 #include "platform/little_endian.h"
-#include "shell/scramble.h"
 #include "tests/stress/station_runs.h"
 #include "tests/unit/scratch_dir.h"
 

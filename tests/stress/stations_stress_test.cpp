@@ -11,8 +11,8 @@
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 #include "bets/wager_slots.h"
+#include "common/paths.h"
 #include "platform/user_message.h"
-#include "shell/paths.h"
 #include "tests/stress/station_runs.h"
 #include "tests/unit/scratch_dir.h"
 

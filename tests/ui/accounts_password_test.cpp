@@ -3,8 +3,8 @@
 
 #include "accounts/current_player.h"
 #include "accounts/password.h"
+#include "common/commands.h"
 #include "platform/shared_file.h"
-#include "shell/commands.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/ui/stopped_station.h"
 #include "tui/button.h"

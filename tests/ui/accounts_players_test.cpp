@@ -4,9 +4,9 @@
 #include "accounts/current_player.h"
 #include "accounts/player_lines.h"
 #include "accounts/player_picker.h"
+#include "common/commands.h"
+#include "common/lists.h"
 #include "platform/shared_file.h"
-#include "shell/commands.h"
-#include "shell/lists.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tui/program.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/scramble.h"
-#include "shell/setup_record.h"
+#include "common/scramble.h"
+#include "common/setup_record.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/unit/names_file_bytes.h"
 #include "tui/memory_backend.h"

@@ -5,18 +5,19 @@
 #include <fstream>
 #include <iterator>
 
-#include "accounts/login.h"
+#include "app/app.h"
+#include "app/info_panel.h"
+#include "app/read_me.h"
+#include "app/session.h"
+#include "common/panel_texts.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "platform/system.h"
-#include "shell/app.h"
-#include "shell/info_panel.h"
-#include "shell/paths.h"
-#include "shell/read_me.h"
-#include "shell/setup_record.h"
 
 namespace {
 
 void resetProgramState() {
-    resetAccountsForTests();
+    resetSessionForTests();
     resetInfoPanelTextsForTests();
     resetReadMeForTests();
     setupRecord = defaultSetup();

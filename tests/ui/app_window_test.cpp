@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "app/app.h"
+#include "app/read_me.h"
+#include "common/commands.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "platform/shared_file.h"
-#include "shell/app.h"
-#include "shell/commands.h"
-#include "shell/paths.h"
-#include "shell/read_me.h"
-#include "shell/setup_record.h"
 #include "tests/ui/app_fixture.h"
 
 namespace {

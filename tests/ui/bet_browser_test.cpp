@@ -14,9 +14,9 @@
 #include "bets/bet_chains.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
+#include "common/commands.h"
+#include "common/paths.h"
 #include "platform/shared_file.h"
-#include "shell/commands.h"
-#include "shell/paths.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/ui/bet_files.h"
 

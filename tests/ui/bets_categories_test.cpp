@@ -3,15 +3,15 @@
 
 #include <cstring>
 
+#include "app/app.h"
 #include "bets/bet_file.h"
 #include "bets/categories.h"
 #include "bets/category_creation.h"
 #include "bets/select_category.h"
-#include "shell/app.h"
-#include "shell/info_panel.h"
-#include "shell/lists.h"
-#include "shell/paths.h"
-#include "shell/setup_record.h"
+#include "common/lists.h"
+#include "common/panel_texts.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "tests/ui/accounts_ui_support.h"
 
 namespace {

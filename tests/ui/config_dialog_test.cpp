@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/scramble.h"
-#include "shell/setup_record.h"
+#include "common/scramble.h"
+#include "common/setup_record.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/ui/stopped_station.h"
 

@@ -1,6 +1,6 @@
 // Create a Bet through the application (Bets / Create), and its edit mode as the browser calls
 // it: the dialogs and their messages, the confirmation view, what is stored, the notices.
-#include "bets/create_bet.h"
+#include "wagering/create_bet.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 #include "bets/categories.h"
+#include "common/commands.h"
+#include "common/lists.h"
+#include "common/paths.h"
 #include "platform/shared_file.h"
-#include "shell/commands.h"
-#include "shell/lists.h"
-#include "shell/paths.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/unit/stored_notices.h"
 #include "tui/program.h"

@@ -10,7 +10,7 @@
 
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
-#include "shell/commands.h"
+#include "common/commands.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/ui/bet_files.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/shell_views_app.h"
+#include "tests/ui/app_views_app.h"
 #include "tui/window.h"
 
 namespace {
@@ -93,7 +93,7 @@ void expectPanelAttributes(const MemoryBackend& be, uint8_t panelAttr, uint8_t l
     }
 }
 
-using InfoPanelTest = ShellViewsTest;
+using InfoPanelTest = AppViewsTest;
 
 TEST_F(InfoPanelTest, BeforeTheFirstLoginShowsLabelsWithIdZeroAndEmptyValues) {
     MemoryBackend be;
@@ -101,7 +101,7 @@ TEST_F(InfoPanelTest, BeforeTheFirstLoginShowsLabelsWithIdZeroAndEmptyValues) {
         expectPanelRows(be, expectedPanel("0", "", "", "", "", "", "", ""));
         expectPanelAttributes(be, 0x1E, 0x1C, 0x1F);
     });
-    ShellViewsApp app(&be);
+    AppViewsApp app(&be);
     app.run();
     EXPECT_TRUE(be.scriptDone());
 }
@@ -112,7 +112,7 @@ TEST_F(InfoPanelTest, MonochromeUsesTheSamePaletteEntries) {
         // The logo keeps its offset of two from the panel's attribute.
         expectPanelAttributes(be, 0x07, 0x05, 0x0F);
     });
-    ShellViewsApp app(&be);
+    AppViewsApp app(&be);
     app.run();
 }
 
@@ -132,7 +132,7 @@ TEST_F(InfoPanelTest, MoneyTextsAndCountsAfterALogin) {
                                           "3", "17", "123"));
         expectPanelAttributes(be, 0x1E, 0x1C, 0x1F);
     });
-    ShellViewsApp app(&be);
+    AppViewsApp app(&be);
     app.run();
     EXPECT_TRUE(be.scriptDone());
 }
@@ -176,7 +176,7 @@ TEST_F(InfoPanelTest, AMoneyChangeRepaintsOnlyThePanelsVisiblePart) {
             EXPECT_EQ(be.find(5, "$"), -1);
             EXPECT_EQ(be.find(5, "Amount"), -1);
         });
-    ShellViewsApp app(&be);
+    AppViewsApp app(&be);
     app.run();
     EXPECT_TRUE(be.scriptDone());
 }
@@ -188,7 +188,7 @@ TEST_F(InfoPanelTest, ASmallerTerminalOnlyClipsThePanelAndTheClock) {
         EXPECT_EQ(clockView->getBounds(), TRect(60, 0, 80, 1));
         expectPanelRows(be, expectedPanel("0", "", "", "", "", "", "", ""));
     });
-    ShellViewsApp app(&be);
+    AppViewsApp app(&be);
     app.run();
     EXPECT_TRUE(be.scriptDone());
 }
@@ -208,7 +208,7 @@ TEST(ClockText, FixedWidthFieldsWithLeadingZeros) {
     for (const Case& c : cases) EXPECT_EQ(clockText(c.t), c.text);
 }
 
-using ClockViewTest = ShellViewsTest;
+using ClockViewTest = AppViewsTest;
 
 TEST_F(ClockViewTest, ShowsTheTimeAndRewritesOnlyWhatChanged) {
     MemoryBackend be;
@@ -229,7 +229,7 @@ TEST_F(ClockViewTest, ShowsTheTimeAndRewritesOnlyWhatChanged) {
             EXPECT_EQ(be.row(1).substr(60), "Wed Jun 03 09:05:08 ");
             EXPECT_EQ(be.lastFlushCells, 1);
         });
-    ShellViewsApp app(&be);
+    AppViewsApp app(&be);
     app.run();
     EXPECT_TRUE(be.scriptDone());
 }

@@ -1,4 +1,4 @@
-#include "shell/read_me.h"
+#include "app/read_me.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

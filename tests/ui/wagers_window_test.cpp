@@ -9,7 +9,7 @@
 
 #include "accounts/player_lines.h"
 #include "bets/bet_buffer.h"
-#include "shell/lists.h"
+#include "common/lists.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/ui/app_fixture.h"
 #include "tui/program.h"

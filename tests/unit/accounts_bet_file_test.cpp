@@ -7,7 +7,7 @@
 
 #include "bets/bet_file.h"
 #include "bets/categories.h"
-#include "shell/lists.h"
+#include "common/lists.h"
 #include "tests/unit/accounts_data_dir.h"
 
 namespace {

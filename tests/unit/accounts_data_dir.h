@@ -15,9 +15,9 @@
 #include "accounts/player_lines.h"
 #include "bets/bet_file.h"
 #include "bets/categories.h"
-#include "shell/lists.h"
-#include "shell/paths.h"
-#include "shell/setup_record.h"
+#include "common/lists.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 
 class AccountsDataDir : public ::testing::Test {
 protected:

@@ -12,8 +12,8 @@
 #include "accounts/account_opening.h"
 #include "accounts/names_file.h"
 #include "accounts/player_lines.h"
-#include "shell/scramble.h"
-#include "shell/setup_record.h"
+#include "common/scramble.h"
+#include "common/setup_record.h"
 #include "tests/unit/accounts_data_dir.h"
 
 // Fields of the packed record are read by value (unary +): assertions take references, which

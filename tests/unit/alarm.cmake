@@ -1,9 +1,9 @@
 wagora_test(date_stamp_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/date_stamp_test.cpp
-  LIBS wg_datestamp)
+  LIBS wg_common)
 wagora_test(notices_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/notices_test.cpp
-  LIBS wg_notices wg_datestamp)
+  LIBS wg_notices)
 wagora_test(alarm_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/alarm_test.cpp
   LIBS wg_alarm_lib)

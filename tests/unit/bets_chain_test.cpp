@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/info_panel.h"
+#include "common/panel_texts.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "accounts/player_record.h"
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
+#include "common/scramble.h"
+#include "common/setup_record.h"
 #include "notices/notice_record.h"
 #include "platform/little_endian.h"
 #include "scratch_dir.h"
-#include "shell/scramble.h"
-#include "shell/setup_record.h"
 
 class CheckDataDir {
 public:

@@ -9,8 +9,8 @@
 #include "bets/categories.h"
 #include "bets/wager_slots.h"
 #include "check/checker.h"
+#include "common/setup_record.h"
 #include "notices/notice_file.h"
-#include "shell/setup_record.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "accounts/names_file.h"
 #include "accounts/player_record.h"
-#include "shell/scramble.h"
+#include "common/scramble.h"
 
 inline PlayerRecord playerRecord(const char* name, const char* password, uint16_t privileges,
                                  float freeFunds = 100.0f, float staked = 0.0f) {

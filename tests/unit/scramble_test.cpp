@@ -1,4 +1,4 @@
-#include "shell/scramble.h"
+#include "common/scramble.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/setup_record.h"
+#include "common/setup_record.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
+#include "common/paths.h"
+#include "common/scramble.h"
 #include "platform/data_directory.h"
-#include "shell/paths.h"
-#include "shell/scramble.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {

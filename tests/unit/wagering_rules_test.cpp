@@ -9,8 +9,8 @@
 
 #include "accounts/player_record.h"
 #include "bets/bet_record.h"
+#include "common/lists.h"
 #include "notices/notice_record.h"
-#include "shell/lists.h"
 #include "wagering/settlement_rules.h"
 #include "wagering/wager_area.h"
 #include "wagering/wager_list.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "shell/app.h"
-#include "shell/paths.h"
-#include "shell/setup_record.h"
+#include "app/app.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "tui/ncurses_backend.h"
 
 int main() {

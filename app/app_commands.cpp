@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/app.h"
 #include "platform/system.h"
-#include "shell/app.h"
 #include "tui/message_box.h"
 
 void TBettingApp::switchVideoMode() {

@@ -1,12 +1,12 @@
-#include "shell/setup_record.h"
+#include "common/setup_record.h"
 
 #include <cstring>
 
+#include "common/paths.h"
+#include "common/scramble.h"
 #include "platform/little_endian.h"
 #include "platform/shared_file.h"
 #include "platform/user_message.h"
-#include "shell/paths.h"
-#include "shell/scramble.h"
 
 using platform::getF32;
 using platform::getU16;

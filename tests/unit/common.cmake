@@ -1,4 +1,4 @@
-wagora_test(shell_unit_test unit
+wagora_test(common_unit_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/scramble_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/setup_record_test.cpp
   LIBS wagora_app)

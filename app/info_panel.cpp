@@ -1,21 +1,15 @@
-#include "shell/info_panel.h"
+#include "app/info_panel.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "accounts/current_player.h"
+#include "common/panel_texts.h"
 #include "tui/cp437.h"
 
 TInfoPanel* infoPanel = nullptr;
 TClockView* clockView = nullptr;
-
-std::string availableText;
-std::string stakedText;
-std::string totalText;
-std::string playersText;
-std::string categoriesText;
-std::string outcomesText;
 
 namespace {
 
@@ -99,26 +93,6 @@ void TInfoPanel::draw() {
     }
 }
 
-std::string moneyText(double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "$%8.2f", amount);
-    return text;
-}
-
-void refreshMoneyTexts() {
-    availableText = moneyText(CurrentPlayer.freeFunds);
-    stakedText = moneyText(CurrentPlayer.staked);
-    // The sum is formed in double so that it is not rounded to single precision first.
-    totalText = moneyText(static_cast<double>(CurrentPlayer.freeFunds) + CurrentPlayer.staked);
-    redrawInfoPanel();
-}
-
-void redrawInfoPanel() {
+void redrawTheInfoPanel() {
     if (infoPanel) infoPanel->drawView();
-}
-
-void resetInfoPanelTextsForTests() {
-    for (std::string* text :
-         {&availableText, &stakedText, &totalText, &playersText, &categoriesText, &outcomesText})
-        text->clear();
 }

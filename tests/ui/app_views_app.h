@@ -3,22 +3,24 @@
 #pragma once
 
 #include "accounts/current_player.h"
+#include "app/clock_view.h"
+#include "app/info_panel.h"
+#include "common/panel_texts.h"
 #include "platform/clock.h"
-#include "shell/clock_view.h"
-#include "shell/info_panel.h"
 #include "tui/desktop.h"
 #include "tui/memory_backend.h"
 #include "tui/program.h"
 
-class ShellViewsApp : public TApplication {
+class AppViewsApp : public TApplication {
 public:
-    explicit ShellViewsApp(ScreenBackend* backend) : TApplication(backend) {
+    explicit AppViewsApp(ScreenBackend* backend) : TApplication(backend) {
+        setInfoPanelRedrawHook(redrawTheInfoPanel);
         infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
         deskTop->insert(infoPanel);
         clockView = new TClockView(TRect(60, 0, 80, 1));
         deskTop->insert(clockView);
     }
-    ~ShellViewsApp() override {
+    ~AppViewsApp() override {
         infoPanel = nullptr;
         clockView = nullptr;
     }
@@ -33,7 +35,7 @@ inline platform::LocalTime testTime() {
     return {2026, 6, 3, 9, 5, 7, 3};
 }
 
-class ShellViewsTest : public ::testing::Test {
+class AppViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CurrentPlayer = {};

@@ -1,4 +1,4 @@
-#include "bets/create_bet.h"
+#include "wagering/create_bet.h"
 
 #include "accounts/current_player.h"
 #include "accounts/player_lines.h"

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <new>
 
+#include "common/amounts.h"
+#include "common/setup_record.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
-#include "shell/setup_record.h"
-#include "shell/starting_money.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"

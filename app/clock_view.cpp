@@ -1,4 +1,4 @@
-#include "shell/clock_view.h"
+#include "app/clock_view.h"
 
 #include <cstdio>
 

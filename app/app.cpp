@@ -1,22 +1,23 @@
-#include "shell/app.h"
+#include "app/app.h"
 
-#include "accounts/login.h"
 #include "accounts/password.h"
 #include "accounts/player_admin.h"
+#include "app/clock_view.h"
+#include "app/info_panel.h"
+#include "app/read_me.h"
+#include "app/session.h"
 #include "bets/categories.h"
-#include "bets/create_bet.h"
+#include "common/commands.h"
+#include "common/lists.h"
+#include "common/panel_texts.h"
+#include "common/paths.h"
+#include "common/setup_record.h"
 #include "platform/shared_file.h"
 #include "platform/user_message.h"
-#include "shell/clock_view.h"
-#include "shell/commands.h"
-#include "shell/info_panel.h"
-#include "shell/lists.h"
-#include "shell/paths.h"
-#include "shell/read_me.h"
-#include "shell/setup_record.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 #include "wagering/bet_browser.h"
+#include "wagering/create_bet.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ TBettingApp::TBettingApp(ScreenBackend* aBackend)
     platform::setMessageHook(showOperationMessage);
     platform::setAbandonHook(abandonRequested);
     createLists();
+    setInfoPanelRedrawHook(redrawTheInfoPanel);
     infoPanel = new TInfoPanel(TRect(0, 0, 80, 9));
     deskTop->insert(infoPanel);
     clockView = new TClockView(TRect(60, 0, 80, 1));
@@ -90,7 +92,7 @@ TBettingApp::TBettingApp(ScreenBackend* aBackend)
     if (setupDamaged()) reportSetupDamaged();
     {
         platform::ActionScope action;
-        login();
+        runLogin();
     }
     categoriesText = std::to_string(stationCategoryCount);
     redrawInfoPanel();
@@ -126,7 +128,7 @@ void TBettingApp::dispatch(uint16_t command) {
             runSystemConfiguration();
             break;
         case cmLogin:
-            login();
+            runLogin();
             break;
         case cmChangePassword:
             changePassword();

@@ -1,4 +1,4 @@
-#include "shell/scramble.h"
+#include "common/scramble.h"
 
 void scrambleRecord(uint8_t* bytes, size_t n) {
     if (n < 2) return;

@@ -1,4 +1,4 @@
-#include "shell/lists.h"
+#include "common/lists.h"
 
 TSortedStringCollection* categoryList = nullptr;
 TSortedStringCollection* playerList = nullptr;

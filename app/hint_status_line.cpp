@@ -1,5 +1,5 @@
-#include "shell/app.h"
-#include "shell/commands.h"
+#include "app/app.h"
+#include "common/commands.h"
 
 const char* THintStatusLine::hint(uint16_t aHelpCtx) {
     if (waiting) return "Waiting for another station...";

@@ -1,5 +1,5 @@
-#include "shell/app.h"
-#include "shell/commands.h"
+#include "app/app.h"
+#include "common/commands.h"
 
 TMenuBar* TBettingApp::initMenuBar(TRect r) {
     return new TMenuBar(

@@ -1,4 +1,4 @@
-#include "shell/starting_money.h"
+#include "common/amounts.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/paths.h"
+#include "common/paths.h"
 
 #include "platform/data_directory.h"
 #include "platform/system.h"
