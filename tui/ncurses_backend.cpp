@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kSignals[] = {SIGWINCH, SIGTERM, SIGINT, SIGHUP, SIGCONT};
+// The signals the backend takes over; all but the stop signal wake the wait (the self-pipe).
+constexpr int kSignals[] = {SIGWINCH, SIGTERM, SIGINT, SIGHUP, SIGCONT, SIGTSTP};
 
 // The self-pipe's write end for the signal handlers, and the one live backend.
 volatile sig_atomic_t wakeFd = -1;
@@ -197,12 +198,14 @@ NcursesBackend::NcursesBackend() {
     }
     wakeReadFd = fds[0];
     wakeFd = fds[1];
-    // Our handlers go in first: ncurses then leaves these signals alone.
+    // Ours go in first: ncurses then leaves these signals alone. The stop signal is ignored
+    // (Ctrl-Z does nothing here); left at its default, it would get a handler of ncurses', which
+    // ncurses takes down and puts back around every screen update, two system calls each time.
     struct sigaction sa {};
-    sa.sa_handler = onSignal;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
     for (size_t i = 0; i < std::size(kSignals); ++i) {
+        sa.sa_handler = kSignals[i] == SIGTSTP ? SIG_IGN : onSignal;
         ::sigaction(kSignals[i], &sa, &oldActions_[i]);
     }
     handlersInstalled_ = true;

@@ -75,7 +75,7 @@ private:
     int64_t lastInputMs_ = 0;
     bool ttyGone_ = false;
 
-    std::array<struct sigaction, 5> oldActions_{};
+    std::array<struct sigaction, 6> oldActions_{};
     bool handlersInstalled_ = false;
     bool pendingQuit_ = false;
     bool pendingResize_ = false;
