@@ -236,6 +236,11 @@ NcursesBackend::NcursesBackend() {
     ::typeahead(-1);  // finish every update even while keys are waiting
     ::set_escdelay(escDelayMs_);
     ::scrollok(stdscr, FALSE);
+    // Until its screen has once come back from endwin, ncurses writes out what it has after
+    // every cursor move; after one pass through endwin an update leaves in one write.
+    ::def_prog_mode();
+    ::endwin();
+    ::doupdate();
 
     const char* noColor = std::getenv("NO_COLOR");
     if ((!noColor || !*noColor) && ::has_colors() && ::start_color() == OK && COLORS >= 8) {
