@@ -482,7 +482,6 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
     const int64_t start = monotonicMs();
     bool polled = false;
     for (;;) {
-        takeSignals();
         if (pendingQuit_) {
             pendingQuit_ = false;
             event = TEvent::command(cmQuit);
@@ -519,8 +518,11 @@ bool NcursesBackend::getEvent(TEvent& event, int timeoutMs) {
         pollfd fds[2] = {{wakeReadFd, POLLIN, 0}, {inFd_, POLLIN, 0}};
         const int ready = ::poll(fds, ttyGone_ ? 1 : 2, wait);
         polled = true;
-        // Whatever woke us (EINTR included), take every key that is waiting.
-        if (!ttyGone_) readInput(ready > 0 ? fds[1].revents : 0);
+        // Whatever woke us (EINTR included), the signals and keys that are waiting are taken.
+        // A descriptor the wait reports idle has none: an idle tick costs the wait alone.
+        const bool interrupted = ready < 0;
+        if (interrupted || fds[0].revents) takeSignals();
+        if (!ttyGone_ && (interrupted || fds[1].revents)) readInput(fds[1].revents);
     }
 }
 
