@@ -1,9 +1,13 @@
 // Shows what the terminal backend reports: a frame of box characters, the last event, the
 // size. Alt-X ends it with status 7 through platform::exitProgram; a quit request (SIGTERM,
-// SIGINT) ends it normally with status 0. Alt-S hands the terminal back until Enter.
+// SIGINT) ends it normally with status 0. Alt-S hands the terminal back until Enter. Alt-T
+// shows what idle ticks cost (tickCosts).
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -76,6 +80,48 @@ std::string describe(const TEvent& e, TPoint size) {
     return format("event 0x%04X", e.what);
 }
 
+struct IoCounts {
+    long reads = 0;
+    long writes = 0;
+};
+
+// The read and write system calls this process has made so far (/proc/self/io), in one read.
+IoCounts ioCounts() {
+    IoCounts counts;
+    char text[512] = {};
+    const int fd = ::open("/proc/self/io", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return counts;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return counts;
+    if (const char* at = std::strstr(text, "syscr:")) counts.reads = std::atol(at + 6);
+    if (const char* at = std::strstr(text, "syscw:")) counts.writes = std::atol(at + 6);
+    return counts;
+}
+
+// Twenty idle ticks without a wait: one changed cell shown, then a look for events that finds
+// none. Tells the reads and writes they made and who has the stop signal.
+std::string tickCosts(NcursesBackend& backend, ScreenBuffer& screen) {
+    constexpr int kTicks = 20;
+    const IoCounts first = ioCounts();
+    const IoCounts start = ioCounts();  // less what looking at the counts costs
+    int events = 0;
+    for (int i = 0; i < kTicks; ++i) {
+        screen.at(2, 5) = {static_cast<uint8_t>('0' + i % 10), 0x1F};
+        backend.flush(screen);
+        TEvent event;
+        if (backend.getEvent(event, 0)) ++events;
+    }
+    const IoCounts end = ioCounts();
+    struct sigaction stop {};
+    ::sigaction(SIGTSTP, nullptr, &stop);
+    return format("%d ticks: %d reads, %d writes, ", kTicks,
+                  static_cast<int>(end.reads - start.reads - (start.reads - first.reads)),
+                  static_cast<int>(end.writes - start.writes - (start.writes - first.writes))) +
+           format("%d events, stop signal ", events) +
+           (stop.sa_handler == SIG_IGN ? "ignored" : "handled");
+}
+
 }  // namespace
 
 int main() {
@@ -108,6 +154,9 @@ int main() {
             last = describe(event, backend.size());
             if (event.what == evKeyDown && event.keyDown.keyCode == kbAltX) {
                 platform::exitProgram(7);
+            }
+            if (event.what == evKeyDown && event.keyDown.keyCode == altKey('t')) {
+                last = tickCosts(backend, screen);
             }
             if (event.what == evKeyDown && event.keyDown.keyCode == altKey('s')) {
                 backend.suspend();

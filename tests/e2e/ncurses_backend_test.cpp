@@ -166,6 +166,14 @@ TEST_F(NcursesBackendTest, ContinueAfterAStopRedrawsEverything) {
     EXPECT_EQ(session_->terminalModes().substr(2), "1101");  // mouse reports back on
 }
 
+// An idle tick is one update and one look for events: the update leaves in one write, the look
+// reads nothing that the wait did not report, and ncurses has no stop handler to take down and
+// put back around the update (Ctrl-Z does nothing).
+TEST_F(NcursesBackendTest, AnIdleTickWritesOnceAndReadsNothing) {
+    session_->press({"M-t"});
+    expectLast("20 ticks: 0 reads, 20 writes, 0 events, stop signal ignored", "M-t");
+}
+
 TEST_F(NcursesBackendTest, AltXExitsWithStatus7AndRestoresTheTerminal) {
     session_->press({"M-x"});
     EXPECT_EQ(session_->waitForExit(), 7);
