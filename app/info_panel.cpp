@@ -6,7 +6,7 @@
 
 #include "accounts/current_player.h"
 #include "common/panel_texts.h"
-#include "tui/cp437.h"
+#include "platform/cp437.h"
 
 TInfoPanel* infoPanel = nullptr;
 TClockView* clockView = nullptr;

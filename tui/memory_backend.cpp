@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tui/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 // A loop that ignores Esc and cmQuit this often is stuck.

@@ -18,8 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/system.h"
-#include "tui/cp437.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "tui/cp437.h"
+#include "platform/cp437.h"
 
 namespace {
 

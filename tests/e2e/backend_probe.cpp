@@ -12,8 +12,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/system.h"
-#include "tui/cp437.h"
 #include "tui/ncurses_backend.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tui/cp437.h"
+#include "platform/cp437.h"
 #include "tui/dialog.h"
 #include "tui/memory_backend.h"
 #include "tui/program.h"

@@ -1,1 +1,1 @@
-wagora_test(cp437_test unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/cp437_test.cpp LIBS wg_tui)
+wagora_test(cp437_test unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/cp437_test.cpp LIBS wg_platform)

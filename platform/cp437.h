@@ -1,4 +1,5 @@
-// Code page 437, the character set of the screen cells, and its Unicode forms.
+// Code page 437, the character set of the data files and the screen cells, and its Unicode
+// forms.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tui/cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 
