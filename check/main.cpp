@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "check/checker.h"
 #include "check/output.h"
+#include "integrity/checker.h"
 #include "platform/data_directory.h"
 #include "platform/system.h"
 

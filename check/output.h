@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "check/report.h"
+#include "integrity/report.h"
 
 namespace check {
 

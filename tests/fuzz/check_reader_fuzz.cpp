@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "check/checker.h"
 #include "check/output.h"
+#include "integrity/checker.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

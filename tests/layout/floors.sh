@@ -13,7 +13,7 @@ floors=(
   "accounts"
   "notices"
   "bets"
-  "wagering"
+  "wagering integrity"
   "app alarm check report"
 )
 not_product="tests bench docs build"

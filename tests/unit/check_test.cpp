@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "check/checker.h"
-#include "check/snapshot.h"
 #include "check_data_dir.h"
+#include "integrity/checker.h"
+#include "integrity/snapshot.h"
 #include "platform/shared_file.h"
 
 namespace {

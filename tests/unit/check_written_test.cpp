@@ -8,8 +8,8 @@
 #include "accounts/names_file.h"
 #include "bets/categories.h"
 #include "bets/wager_slots.h"
-#include "check/checker.h"
 #include "common/setup_record.h"
+#include "integrity/checker.h"
 #include "notices/notice_file.h"
 #include "tests/unit/bets_file_fixture.h"
 

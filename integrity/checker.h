@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "check/report.h"
-#include "check/snapshot.h"
+#include "integrity/report.h"
+#include "integrity/snapshot.h"
 
 namespace check {
 

@@ -1,12 +1,12 @@
-#include "check/checker.h"
+#include "integrity/checker.h"
 
 #include <chrono>
 #include <thread>
 
-#include "check/bet_checks.h"
-#include "check/category_checks.h"
-#include "check/notice_checks.h"
-#include "check/player_checks.h"
+#include "integrity/bet_checks.h"
+#include "integrity/category_checks.h"
+#include "integrity/notice_checks.h"
+#include "integrity/player_checks.h"
 
 namespace check {
 

@@ -1,8 +1,8 @@
-#include "check/notice_checks.h"
+#include "integrity/notice_checks.h"
 
 #include <cstring>
 
-#include "check/snapshot.h"
+#include "integrity/snapshot.h"
 #include "notices/notice_record.h"
 
 namespace check {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "accounts/player_record.h"
-#include "check/report.h"
+#include "integrity/report.h"
 
 namespace check {
 

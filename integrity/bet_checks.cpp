@@ -1,4 +1,4 @@
-#include "check/bet_checks.h"
+#include "integrity/bet_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "bets/bet_file.h"
 #include "bets/bet_record.h"
-#include "check/snapshot.h"
+#include "integrity/snapshot.h"
 
 namespace check {
 

@@ -1,11 +1,11 @@
-#include "check/category_checks.h"
+#include "integrity/category_checks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "bets/categories.h"
-#include "check/snapshot.h"
+#include "integrity/snapshot.h"
 
 namespace check {
 

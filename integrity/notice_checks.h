@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "check/report.h"
+#include "integrity/report.h"
 
 namespace check {
 

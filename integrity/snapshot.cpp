@@ -1,4 +1,4 @@
-#include "check/snapshot.h"
+#include "integrity/snapshot.h"
 
 #include <cstring>
 

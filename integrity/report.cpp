@@ -1,4 +1,4 @@
-#include "check/report.h"
+#include "integrity/report.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "check/player_checks.h"
-#include "check/report.h"
+#include "integrity/player_checks.h"
+#include "integrity/report.h"
 
 namespace check {
 

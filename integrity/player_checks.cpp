@@ -1,4 +1,4 @@
-#include "check/player_checks.h"
+#include "integrity/player_checks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <string>
 
 #include "accounts/names_file.h"
-#include "check/snapshot.h"
 #include "common/scramble.h"
 #include "common/setup_record.h"
+#include "integrity/snapshot.h"
 #include "platform/little_endian.h"
 #include "platform/printf_text.h"
 
