@@ -1,4 +1,5 @@
 // wg_check [--json] [directory]: checks the data files of a Wagora group without changing them.
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -6,6 +7,7 @@
 
 #include "check/output.h"
 #include "integrity/checker.h"
+#include "platform/console_text.h"
 #include "platform/data_directory.h"
 #include "platform/system.h"
 
@@ -16,6 +18,8 @@ constexpr const char* kUsage = "Usage:  wg_check [--json] [directory]\n";
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The character set only: numbers keep their decimal point whatever the locale.
+    std::setlocale(LC_CTYPE, "");
     bool json = false;
     std::optional<std::string> directoryArgument;
     for (int i = 1; i < argc; ++i) {
@@ -40,7 +44,7 @@ int main(int argc, char** argv) {
     if (json) {
         check::printJson(*report, directory, stdout);
     } else {
-        check::printText(*report, stdout);
+        check::printText(*report, platform::localeIsUtf8(), stdout);
     }
     return check::exitStatus(*report);
 }

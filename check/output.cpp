@@ -1,28 +1,20 @@
 #include "check/output.h"
 
+#include "integrity/json_text.h"
+#include "platform/console_text.h"
+
 namespace check {
 
 namespace {
 
-std::string jsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[7];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
+using Json = nlohmann::ordered_json;
 
 std::string shownDirectory(const std::string& directory) {
     return directory.empty() ? "./" : directory;
+}
+
+void print(const Json& json, std::FILE* out) {
+    std::fputs(jsonLine(json).c_str(), out);
 }
 
 }  // namespace
@@ -31,10 +23,10 @@ int exitStatus(const Report& report) {
     return report.sound() ? 0 : 1;
 }
 
-void printText(const Report& report, std::FILE* out) {
+void printText(const Report& report, bool utf8Terminal, std::FILE* out) {
     for (const Finding& finding : report.findings) {
         std::fprintf(out, "%s: %s: %s\n", finding.file.c_str(), finding.kind.c_str(),
-                     finding.text.c_str());
+                     platform::terminalText(finding.text, utf8Terminal).c_str());
     }
     std::fprintf(out, "money: free funds %.2f, staked %.2f, total %.2f\n", report.freeFunds,
                  report.staked, report.freeFunds + report.staked);
@@ -54,31 +46,36 @@ void printText(const Report& report, std::FILE* out) {
 }
 
 void printJson(const Report& report, const std::string& directory, std::FILE* out) {
-    std::fprintf(out, "{\"directory\":%s,\"status\":%d,\"findings\":[",
-                 jsonString(shownDirectory(directory)).c_str(), exitStatus(report));
-    const char* separator = "";
+    Json findings = Json::array();
     for (const Finding& finding : report.findings) {
-        std::fprintf(out, "%s{\"file\":%s,\"kind\":%s,\"text\":%s}", separator,
-                     jsonString(finding.file).c_str(), jsonString(finding.kind).c_str(),
-                     jsonString(finding.text).c_str());
-        separator = ",";
+        findings.push_back(
+            {{"file", finding.file}, {"kind", finding.kind}, {"text", finding.text}});
     }
     const BetCounts& bets = report.bets;
-    std::fprintf(out,
-                 "],\"players\":%d,\"categories\":%d,"
-                 "\"bets\":{\"pending\":%d,\"open\":%d,\"closed\":%d,\"settled\":%d},"
-                 "\"slots\":%ld,\"continuationRecords\":%d,\"notices\":%ld,\"doneNotices\":%ld,"
-                 "\"money\":{\"freeFunds\":%.2f,\"staked\":%.2f,\"total\":%.2f}}\n",
-                 report.players, report.categories, bets.pending, bets.open, bets.closed,
-                 bets.settled, report.slots, report.continuationRecords, report.notices,
-                 report.doneNotices, report.freeFunds, report.staked,
-                 report.freeFunds + report.staked);
+    print({{"directory", shownDirectory(directory)},
+           {"status", exitStatus(report)},
+           {"findings", findings},
+           {"players", report.players},
+           {"categories", report.categories},
+           {"bets",
+            {{"pending", bets.pending},
+             {"open", bets.open},
+             {"closed", bets.closed},
+             {"settled", bets.settled}}},
+           {"slots", report.slots},
+           {"continuationRecords", report.continuationRecords},
+           {"notices", report.notices},
+           {"doneNotices", report.doneNotices},
+           {"money",
+            {{"freeFunds", toCents(report.freeFunds)},
+             {"staked", toCents(report.staked)},
+             {"total", toCents(report.freeFunds + report.staked)}}}},
+          out);
 }
 
 void printJsonError(const std::string& message, const std::string& directory, std::FILE* out) {
-    std::fprintf(out, "{\"directory\":%s,\"status\":%d,\"error\":%s}\n",
-                 jsonString(shownDirectory(directory)).c_str(), kUnreadable,
-                 jsonString(message).c_str());
+    print({{"directory", shownDirectory(directory)}, {"status", kUnreadable}, {"error", message}},
+          out);
 }
 
 }  // namespace check

@@ -12,9 +12,10 @@ namespace check {
 int exitStatus(const Report& report);
 constexpr int kUnreadable = 2;
 
-// One line per finding ("file: kind: text"), then the money line and the summary line.
-void printText(const Report& report, std::FILE* out);
-// The same as one JSON object on one line.
+// One line per finding ("file: kind: text"), then the money line and the summary line. The
+// texts of the findings are UTF-8, printed as they are on a UTF-8 terminal, else as ASCII.
+void printText(const Report& report, bool utf8Terminal, std::FILE* out);
+// The same as one JSON object on one line, in UTF-8.
 void printJson(const Report& report, const std::string& directory, std::FILE* out);
 // A failed read as the JSON object of status 2.
 void printJsonError(const std::string& message, const std::string& directory, std::FILE* out);

@@ -6,6 +6,7 @@
 
 #include "bets/categories.h"
 #include "integrity/snapshot.h"
+#include "platform/console_text.h"
 
 namespace check {
 
@@ -24,10 +25,10 @@ void checkCategories(std::span<const uint8_t> bytes, int categoryCount, Report& 
         char expected[12];
         std::snprintf(expected, sizeof expected, "%2d", i);
         if (std::memcmp(number, expected, sizeof(CategoryRecord::number)) != 0) {
-            categories(
-                "category-number", "category %d: its record carries the number \"%s\"", i,
-                visibleText(reinterpret_cast<const char*>(number), sizeof(CategoryRecord::number))
-                    .c_str());
+            categories("category-number", "category %d: its record carries the number \"%s\"", i,
+                       platform::cp437ToUtf8Text(
+                           {reinterpret_cast<const char*>(number), sizeof(CategoryRecord::number)})
+                           .c_str());
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "common/scramble.h"
 #include "common/setup_record.h"
 #include "integrity/snapshot.h"
+#include "platform/console_text.h"
 #include "platform/little_endian.h"
 #include "platform/printf_text.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr size_t kLongestNameWithEnd = 25;
 
 std::string nameOf(const PlayerRecord& record) {
-    return visibleText(record.name, kPlayerNameSize);
+    return platform::cp437ToUtf8Text({record.name, kPlayerNameSize});
 }
 
 std::string betList(const std::vector<int>& bets) {

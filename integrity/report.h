@@ -10,7 +10,7 @@ namespace check {
 struct Finding {
     std::string file;  // the data file the invariant belongs to, e.g. "wg_bets.dat"
     std::string kind;  // a fixed word naming the invariant, e.g. "chain-loop"
-    std::string text;  // what is wrong, naming records, players and bets
+    std::string text;  // what is wrong, naming records, players and bets; UTF-8
 };
 
 struct BetCounts {
@@ -46,8 +46,5 @@ private:
     Report& report_;
     const char* file_;
 };
-
-// Text from a file as the findings show it: printable ASCII as is, every other byte as \xNN.
-std::string visibleText(const char* bytes, size_t maxLength);
 
 }  // namespace check

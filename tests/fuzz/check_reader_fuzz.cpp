@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const check::Report report = check::checkSnapshot(snapshot);
     static std::FILE* null = std::fopen("/dev/null", "w");
-    check::printText(report, null);
+    check::printText(report, false, null);
+    check::printText(report, true, null);
     check::printJson(report, "/fuzz/", null);
     return 0;
 }

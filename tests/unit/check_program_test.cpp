@@ -15,11 +15,12 @@
 namespace {
 
 ProcessRun runWgCheck(const std::vector<std::string>& args,
-                      const std::optional<std::string>& wagora = std::nullopt) {
+                      const std::optional<std::string>& wagora = std::nullopt,
+                      const char* locale = "C.UTF-8") {
     const char* binDir = std::getenv("WAGORA_BIN_DIR");
     std::vector<std::string> command{std::string(binDir ? binDir : ".") + "/wg_check"};
     command.insert(command.end(), args.begin(), args.end());
-    return runProcess(command, {{"WAGORA", wagora}});
+    return runProcess(command, {{"WAGORA", wagora}, {"LC_ALL", locale}});
 }
 
 std::string fileText(const std::string& path) {
@@ -38,7 +39,8 @@ std::string parsedJson(const ScratchDir& scratch, const std::string& text) {
                     "d = json.load(open(sys.argv[1]))\n"
                     "f = d.get('findings', [])\n"
                     "print(d['status'], len(f), f[0]['text'] if f else d.get('error', ''))",
-                    path});
+                    path},
+                   {{"PYTHONIOENCODING", "utf-8"}});
     return python.out + python.err;
 }
 
@@ -113,17 +115,34 @@ TEST(CheckProgram, AMissingNoticeFileIsNoNotices) {
     EXPECT_NE(run.out.find("notices 0 (done 0): sound"), std::string::npos) << run.out;
 }
 
-TEST(CheckProgram, JsonIsOneObjectThatParses) {
+// Names are CP437 in the files: 0x01 is drawn as a face, 0xE9 as a capital theta.
+TEST(CheckProgram, NamesReadAsTheScreenShowsThem) {
     CheckDataDir data;
     std::strcpy(data.players[1].name, "Al\"i\\ce\x01\xE9");
     data.players[1].staked += 1;
     data.write();
-    ProcessRun run = runWgCheck({"--json", data.dir.path()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
-    EXPECT_EQ(parsedJson(data.dir, run.out),
-              "1 1 player 1 (Al\"i\\x5Cce\\x01\\xE9): staked 21.00, but his open stakes come to "
-              "20.00 (bets #1, #2)\n");
+    const std::string finding =
+        "player 1 (Al\"i\\ce\u263A\u0398): staked 21.00, but his open "
+        "stakes come to 20.00 (bets #1, #2)";
+    struct Case {
+        const char* locale;
+        std::string line;
+    };
+    for (const Case& c : {Case{"C.UTF-8", finding},
+                          Case{"C",
+                               "player 1 (Al\"i\\ce?\?): staked 21.00, but his open stakes "
+                               "come to 20.00 (bets #1, #2)"}}) {
+        ProcessRun run = runWgCheck({data.dir.path()}, std::nullopt, c.locale);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "wg_names.dat: staked-mismatch: " + c.line)
+            << c.locale;
+    }
+
+    // JSON is UTF-8 whatever the locale.
+    ProcessRun json = runWgCheck({"--json", data.dir.path()}, std::nullopt, "C");
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << json.out;
+    EXPECT_EQ(parsedJson(data.dir, json.out), "1 1 " + finding + "\n");
 
     data.players[1].staked -= 1;
     data.write();
