@@ -50,17 +50,37 @@ TEST(Check, SoundDirectoryIsCountedAndSummed) {
     EXPECT_DOUBLE_EQ(report.staked, 5 + 20 + 16);
 }
 
-TEST(Check, StakesWithinFloatPrecisionAreSound) {
-    // A thousand bookings of 0.1 in single precision drift from the exact sum.
-    CheckDataDir data;
-    float staked = data.players[1].staked;
-    for (int i = 0; i < 1000; ++i) staked += 0.1f;
-    data.players[1].staked = staked;
-    std::vector<WagerSlot> slots(1000, WagerSlot{1, 0.1f});
-    data.addBet(2, bkEven, bsOpen, slots);
-    data.players[1].staked = staked;  // as booked, not as the fixture sums it
-    data.write();
-    EXPECT_TRUE(checkOnce(data).sound()) << testing::PrintToString(linesOf(checkOnce(data)));
+// Sound play that a check too strict would call broken.
+TEST(Check, SoundPlayAtTheEdgesIsSound) {
+    struct Case {
+        const char* name;
+        std::vector<WagerSlot> slots;  // of one more open bet
+        float staked;                  // player 1's staked as single-precision bookings left it
+    };
+    auto booked = [](float start, const std::vector<WagerSlot>& slots) {
+        for (const WagerSlot& slot : slots) start += slot.amount;
+        return start;
+    };
+    const float alice = CheckDataDir().players[1].staked;
+    const std::vector<WagerSlot> dimes(1000, WagerSlot{1, 0.1f});
+    const std::vector<WagerSlot> millions(3, WagerSlot{1, 1234567.875f});
+    const std::vector<WagerSlot> oneContinuation(64, WagerSlot{1, 1});
+    const std::vector<Case> cases = {
+        // A thousand bookings of 0.1 drift from the exact sum.
+        {"a thousand dimes", dimes, booked(alice, dimes)},
+        // Sums of millions are a quarter apart in single precision.
+        {"three millions", millions, booked(alice, millions)},
+        // 8 slots in the bet and 56 in one continuation record.
+        {"64 slots", oneContinuation, booked(alice, oneContinuation)},
+    };
+    for (const Case& c : cases) {
+        CheckDataDir data;
+        data.addBet(2, bkEven, bsOpen, c.slots);
+        data.players[1].staked = c.staked;  // as booked, not as the fixture sums it
+        data.write();
+        const check::Report report = checkOnce(data);
+        EXPECT_TRUE(report.sound()) << c.name << ": " << testing::PrintToString(linesOf(report));
+    }
 }
 
 struct Damage {
@@ -280,6 +300,15 @@ TEST(Check, EachDamageIsNamedByItsLines) {
          [](CheckDataDir& d) { d.notices[1].noticeKind = 'Q'; },
          nullptr,
          {"wg_note.dat: notice-kind: record 1: unknown kind 0x51"}},
+        {"a notice ending in a line feed without its carriage return",
+         nullptr,
+         [](const CheckDataDir& d) {
+             std::fstream f(d.dir.file("wg_note.dat"), std::ios::in | std::ios::out);
+             f.seekp(19 + 17);
+             f.write("x", 1);
+         },
+         {"wg_note.dat: notice-line-end: record 1 does not end in a carriage return and a line "
+          "feed"}},
         {"a notice without its line end",
          [](CheckDataDir& d) { d.notices[2].lineEnd = 'x'; },
          nullptr,
