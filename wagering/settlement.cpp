@@ -44,10 +44,11 @@ BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool) {
     unlockBetRecord(0);
     if (status != BetStatus::ok) return status;
 
-    SettlementPots pots = startingPots(bet);
+    const std::vector<SlotBooking> bookings = settlementBookings(choice, bet, pool, slots);
     const bool noticeAfterUnlock = choice != brTrue && choice != brFalse;
-    for (const WagerSlot& slot : slots) {
-        const SlotBooking booking = settleSlot(choice, bet, pool, pots, slot.amount);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const WagerSlot& slot = slots[i];
+        const SlotBooking& booking = bookings[i];
         const MoneyResult booked = bookPlayerMoney(
             slot.player, [&booking](PlayerRecord& record) { applyBooking(record, booking); },
             [&] {

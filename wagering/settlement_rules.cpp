@@ -118,6 +118,18 @@ SlotBooking settleSlot(int choice, const BetRecord& bet, const PoolOutcome& pool
     return settleCancel(bet, amount);
 }
 
+std::vector<SlotBooking> settlementBookings(int choice, const BetRecord& bet,
+                                            const PoolOutcome& pool,
+                                            const std::vector<WagerSlot>& slots) {
+    SettlementPots pots = startingPots(bet);
+    std::vector<SlotBooking> bookings;
+    bookings.reserve(slots.size());
+    for (const WagerSlot& slot : slots) {
+        bookings.push_back(settleSlot(choice, bet, pool, pots, slot.amount));
+    }
+    return bookings;
+}
+
 void applyBooking(PlayerRecord& record, const SlotBooking& booking) {
     record.freeFunds = static_cast<float>(record.freeFunds + booking.credit);
     record.staked = static_cast<float>(static_cast<Money>(record.staked) - booking.stake);

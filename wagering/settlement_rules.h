@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "accounts/player_record.h"
 #include "bets/bet_record.h"
@@ -43,6 +44,11 @@ SlotBooking settleCancel(const BetRecord& bet, float amount);
 // other value cancels.
 SlotBooking settleSlot(int choice, const BetRecord& bet, const PoolOutcome& pool,
                        SettlementPots& pots, float amount);
+
+// The booking of each of bet's slots, in slot order, when it is settled with choice.
+std::vector<SlotBooking> settlementBookings(int choice, const BetRecord& bet,
+                                            const PoolOutcome& pool,
+                                            const std::vector<WagerSlot>& slots);
 
 // freeFunds += credit and staked -= stake, summed as Money and stored as floats.
 void applyBooking(PlayerRecord& record, const SlotBooking& booking);

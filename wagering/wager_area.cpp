@@ -29,7 +29,7 @@ WagerAreaTexts wagerAreaTexts(const BetRecord& bet, const WagerTally& tally, flo
     float viewerUncoveredAgainst = tally.viewerUncoveredAgainst;
     float forOffer = 0;
     float againstOffer = 0;
-    if (bet.kind == bkFloating) {
+    if (coversEveryWager(bet)) {
         forOffer = freeFunds;
         viewerFor = static_cast<float>(static_cast<Money>(viewerFor) + viewerUncoveredFor);
         viewerUncoveredFor = 0;

@@ -28,6 +28,12 @@ extern WagerTally wagerTally;
 // " NO BET".
 float oddsRatio(const BetRecord& bet);
 
+// Floating odds match every wager with whatever the other side holds: no part of a wager on
+// them is uncovered.
+inline bool coversEveryWager(const BetRecord& bet) {
+    return bet.kind == bkFloating;
+}
+
 // Makes tally ready for a pass over bet's slots: no viewer wagers, no reserved slots, the
 // remaining money equal to the bet's totals, and for a pool no wagers on any outcome.
 void resetTally(WagerTally& tally, const BetRecord& bet);
