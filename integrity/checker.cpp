@@ -29,7 +29,8 @@ Report checkSnapshot(const Snapshot& snapshot) {
     return report;
 }
 
-std::optional<Report> checkDirectory(const std::string& directory, ReadError& error) {
+std::optional<Report> checkDirectory(const std::string& directory, ReadError& error,
+                                     Snapshot* checked) {
     Snapshot snapshot;
     if (auto failed = readSnapshot(directory, snapshot)) {
         error = *failed;
@@ -47,6 +48,7 @@ std::optional<Report> checkDirectory(const std::string& directory, ReadError& er
         snapshot = std::move(again);
         report = checkSnapshot(snapshot);
     }
+    if (checked) *checked = std::move(snapshot);
     return report;
 }
 

@@ -15,7 +15,9 @@ Report checkSnapshot(const Snapshot& snapshot);
 // Reads and checks the files of directory (empty, or ending in "/"). Stations at work break an
 // invariant for a moment (a wager's slot is stored before its stake is booked), so a broken
 // one is read again a few times, a moment apart, until the files stop changing or hold sound
-// data; the report is that of the last read. nullopt, with error, when a file cannot be read.
-std::optional<Report> checkDirectory(const std::string& directory, ReadError& error);
+// data; the report is that of the last read, whose bytes go to checked when it is given.
+// nullopt, with error, when a file cannot be read.
+std::optional<Report> checkDirectory(const std::string& directory, ReadError& error,
+                                     Snapshot* checked = nullptr);
 
 }  // namespace check

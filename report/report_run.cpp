@@ -1,0 +1,140 @@
+#include "report/report_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "common/date_stamp.h"
+#include "integrity/checker.h"
+#include "platform/console_text.h"
+#include "report/csv_output.h"
+#include "report/game_files.h"
+#include "report/html_page.h"
+#include "report/json_output.h"
+#include "report/text_output.h"
+
+namespace report {
+
+namespace {
+
+using Format = Arguments::Format;
+using Report = Arguments::Report;
+
+// Writes the page beside path and renames it over path, so that a web server never serves half
+// a page; the page is readable by all that the umask allows.
+bool writePage(const std::string& path, const std::string& page, std::string& failure) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
+    for (size_t at = 0; written && at < page.size();) {
+        const ssize_t n = ::write(fd, page.data() + at, page.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) at += static_cast<size_t>(n);
+    }
+    written = written && ::fsync(fd) == 0;
+    if (!written) failure = std::strerror(errno);
+    written = ::close(fd) == 0 && written;
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        failure = std::strerror(errno);
+        written = false;
+    }
+    if (!written) ::unlink(temporary.c_str());
+    return written;
+}
+
+std::string textReport(const Arguments& arguments, const GameFiles& files, const Origin& origin,
+                       int player) {
+    const bool csv = arguments.format == Format::csv;
+    const bool json = arguments.format == Format::json;
+    switch (arguments.report) {
+        case Report::standings: {
+            const std::vector<StandingRow> rows = standings(files);
+            return csv    ? standingsCsv(rows)
+                   : json ? standingsJson(rows, origin)
+                          : standingsText(rows, origin);
+        }
+        case Report::open:
+        case Report::settled: {
+            const bool open = arguments.report == Report::open;
+            const std::vector<BetRow> rows =
+                open ? openBets(files, bets::nowStamp()) : settledBets(files);
+            return csv    ? betsCsv(rows)
+                   : json ? betsJson(open ? "open" : "settled", rows, origin)
+                          : betsText(open ? "Open bets" : "Settled bets", rows, origin);
+        }
+        case Report::statement: {
+            const Statement s = statement(files, player);
+            return csv    ? statementCsv(s)
+                   : json ? statementJson(s, origin)
+                          : statementText(s, origin);
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+int runReport(const Arguments& arguments, const std::string& directory, std::FILE* out,
+              std::FILE* err) {
+    check::ReadError error;
+    check::Snapshot snapshot;
+    const std::optional<check::Report> checked = check::checkDirectory(directory, error, &snapshot);
+    if (!checked) {
+        std::fprintf(err, "wg_report: %s\n", error.message.c_str());
+        return kFailed;
+    }
+    const bool utf8 = platform::localeIsUtf8();
+    if (!checked->sound()) {
+        std::fprintf(err, "wg_report: the data files are damaged (wg_check tells more):\n");
+        for (const check::Finding& finding : checked->findings) {
+            std::fprintf(err, "%s: %s: %s\n", finding.file.c_str(), finding.kind.c_str(),
+                         platform::terminalText(finding.text, utf8).c_str());
+        }
+        return kFailed;
+    }
+    const GameFiles files = decodeGameFiles(snapshot);
+    const Origin origin = originOf(directory, platform::clock().now());
+
+    if (arguments.format == Format::html) {
+        const std::string page = htmlPage(standings(files), openBets(files, bets::nowStamp()),
+                                          settledBets(files), origin);
+        std::string failure;
+        if (!writePage(arguments.htmlFile, page, failure)) {
+            std::fprintf(err, "wg_report: cannot write %s: %s\n", arguments.htmlFile.c_str(),
+                         failure.c_str());
+            return kFailed;
+        }
+        return 0;
+    }
+
+    int player = -1;
+    if (arguments.report == Report::statement) {
+        const std::optional<int> named = playerNamed(files, arguments.player);
+        if (!named) {
+            std::fprintf(err, "wg_report: no player is named %s\n",
+                         platform::printableText(arguments.player).c_str());
+            return kFailed;
+        }
+        player = *named;
+    }
+    std::string text = textReport(arguments, files, origin, player);
+    if (arguments.format == Format::text) text = platform::terminalText(text, utf8);
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+        std::fprintf(err, "wg_report: cannot write the report: %s\n", std::strerror(errno));
+        return kFailed;
+    }
+    return 0;
+}
+
+}  // namespace report
