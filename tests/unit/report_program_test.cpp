@@ -1,0 +1,167 @@
+// The wg_report program of this build: its data directory, its formats, the page it writes,
+// refused damage and command lines, and the data files left as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check_data_dir.h"
+#include "report/arguments.h"
+#include "tests/unit/child_process.h"
+
+namespace {
+
+ProcessRun runWgReport(const std::vector<std::string>& args,
+                       const std::optional<std::string>& wagora = std::nullopt) {
+    const char* binDir = std::getenv("WAGORA_BIN_DIR");
+    std::vector<std::string> command{std::string(binDir ? binDir : ".") + "/wg_report"};
+    command.insert(command.end(), args.begin(), args.end());
+    return runProcess(command, {{"WAGORA", wagora}, {"LC_ALL", "C.UTF-8"}});
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What python3's json module reads from text: the report's name and its rows' count.
+std::string parsedJson(const ScratchDir& scratch, const std::string& text) {
+    const std::string path = scratch.file("out.json");
+    std::ofstream(path) << text;
+    ProcessRun python = runProcess({"python3", "-c",
+                                    "import json, sys\n"
+                                    "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                                    "rows = d.get('players', d.get('bets', d.get('wagers')))\n"
+                                    "print(d['report'], d.get('name', ''), len(rows))",
+                                    path},
+                                   {{"PYTHONIOENCODING", "utf-8"}});
+    return python.out + python.err;
+}
+
+const char* const kFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat",
+                              "wg_note.dat"};
+
+// The crafted directory of the check tests, with a player named in code page 437 letters.
+CheckDataDir& sound(CheckDataDir& data) {
+    std::strcpy(data.players[1].name, "Al\x82s");  // 0x82: e with acute
+    data.write();
+    return data;
+}
+
+TEST(ReportProgram, EveryReportIsJsonThatParsesAndTheFilesStayAsTheyWere) {
+    CheckDataDir data;
+    sound(data);
+    std::vector<std::string> before;
+    for (const char* file : kFiles) before.push_back(fileText(data.dir.file(file)));
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string parsed;
+    };
+    const std::vector<Case> cases = {
+        {{"--json"}, "standings  3\n"},
+        // Without dates every unsettled bet has closed.
+        {{"--json", "open"}, "open  3\n"},
+        {{"--json", "settled"}, "settled  2\n"},
+        {{"--json", "statement", "ALéS"}, "statement Alés 6\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back(data.dir.path());
+        ProcessRun run = runWgReport(args);
+        EXPECT_EQ(run.status, 0) << args[1] << run.err;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+        EXPECT_EQ(parsedJson(data.dir, run.out), c.parsed) << run.out;
+    }
+    ProcessRun text = runWgReport({}, data.dir.path());
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Standings of " + data.directory()), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Alés"), std::string::npos) << text.out;
+
+    for (size_t i = 0; i < std::size(kFiles); ++i) {
+        EXPECT_EQ(fileText(data.dir.file(kFiles[i])), before[i]) << kFiles[i];
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.dir.path()),
+                            std::filesystem::directory_iterator()),
+              static_cast<long>(std::size(kFiles) + 1))  // and out.json
+        << "nothing new in the data directory";
+}
+
+TEST(ReportProgram, ThePageIsWrittenWholeWhereItIsAsked) {
+    CheckDataDir data;
+    sound(data);
+    ScratchDir web;
+    const std::string page = web.file("wagora.html");
+    ::umask(022);
+    ProcessRun run = runWgReport({"--html", page, data.dir.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string html = fileText(page);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << html;
+    EXPECT_NE(html.find("</html>\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(page).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0644));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(web.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
+
+    ProcessRun nowhere =
+        runWgReport({"--html", web.file("no/such/dir/page.html"), data.dir.path()});
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_EQ(nowhere.err.rfind("wg_report: cannot write " + web.file("no/such/dir/page.html"), 0),
+              0u)
+        << nowhere.err;
+}
+
+TEST(ReportProgram, DamageAnUnknownPlayerAndAMissingDirectoryGiveTwo) {
+    CheckDataDir data;
+    data.header.unsettledCount = 5;
+    data.write();
+    ProcessRun damaged = runWgReport({"open", data.dir.path()});
+    EXPECT_EQ(damaged.status, 2);
+    EXPECT_EQ(damaged.out, "");
+    EXPECT_EQ(damaged.err,
+              "wg_report: the data files are damaged (wg_check tells more):\n"
+              "wg_bets.dat: unsettled-count: unsettledCount 5, but the category chains hold 3 "
+              "bets\n");
+
+    CheckDataDir soundData;
+    sound(soundData);
+    ProcessRun nobody = runWgReport({"statement", "Nobody"}, soundData.dir.path());
+    EXPECT_EQ(nobody.status, 2);
+    EXPECT_EQ(nobody.err, "wg_report: no player is named Nobody\n");
+
+    const std::string missing = soundData.dir.file("nowhere");
+    ProcessRun fromWagora = runWgReport({}, missing);
+    EXPECT_EQ(fromWagora.status, 2);
+    EXPECT_EQ(fromWagora.err,
+              "wg_report: cannot read " + missing + "/wg_setup.dat: No such file or directory\n");
+}
+
+TEST(ReportProgram, AnUnknownReportOrOptionGivesTheUsage) {
+    const std::vector<std::vector<std::string>> commandLines = {
+        {"-x"},
+        {"bogus", "dir"},
+        {"--csv", "--json"},
+        {"statement"},
+        {"--html"},
+        {"--html", "page.html", "open"},
+        {"open", "a", "b"},
+        {"statement", "Ann", "a", "b"},
+    };
+    for (const std::vector<std::string>& args : commandLines) {
+        ProcessRun run = runWgReport(args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, report::kUsage) << testing::PrintToString(args);
+    }
+}
+
+}  // namespace
