@@ -1,5 +1,5 @@
 # Thin wrappers over the CMake presets; see README.md.
-PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux strace dpkg-dev man-db nlohmann-json3-dev python3 chromium
+PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux strace dpkg-dev man-db nlohmann-json3-dev python3 chromium lintian
 PREFIX ?= /usr/local
 WAGORA ?= $(CURDIR)/data
 

@@ -1,5 +1,6 @@
-// The Debian package of this build as a new machine gets it: made by CPack, unpacked with
-// dpkg -x into a scratch root, its manual pages rendered and its programs run from there.
+// The Debian package of this build as a new machine gets it: made by CPack and passed by
+// lintian, unpacked with dpkg -x into a scratch root, its manual pages rendered and its programs
+// run from there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,13 +55,22 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
         "usr/bin/wagora",
         "usr/bin/wg_alarm",
         "usr/bin/wg_check",
-        "usr/share/man/man6/wagora.6",
-        "usr/share/man/man6/wg_alarm.6",
-        "usr/share/man/man8/wg_check.8",
+        "usr/bin/wg_report",
+        "usr/share/doc/wagora/changelog.gz",
+        "usr/share/doc/wagora/copyright",
+        "usr/share/man/man1/wg_report.1.gz",
+        "usr/share/man/man6/wagora.6.gz",
+        "usr/share/man/man6/wg_alarm.6.gz",
+        "usr/share/man/man8/wg_check.8.gz",
         "usr/share/wagora/read.me",
     };
     const std::set<std::string> files = filesUnder(root);
     EXPECT_EQ(files, expected);
+
+    // Debian's own checker finds nothing it calls an error (its hints are left).
+    ProcessRun lintian = runProcess({"lintian", "--fail-on", "error", deb});
+    EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+    EXPECT_EQ(lintian.out.find("E: "), std::string::npos) << lintian.out;
 
     // The dependencies come from what the programs link, so ncurses is among them.
     ProcessRun depends = runProcess({"dpkg-deb", "--field", deb, "Depends"});
@@ -87,6 +97,11 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
     EXPECT_EQ(check.out, "");
     EXPECT_EQ(check.err, "wg_check: cannot read " + empty.file("wg_setup.dat") +
                              ": No such file or directory\n");
+
+    ProcessRun report = runProcess({root + "/usr/bin/wg_report", empty.path()});
+    EXPECT_EQ(report.status, 2);
+    EXPECT_EQ(report.err, "wg_report: cannot read " + empty.file("wg_setup.dat") +
+                              ": No such file or directory\n");
 
     ScratchDir data;
     TmuxSession::Options options;
