@@ -37,9 +37,9 @@ std::string standingsCsv(const std::vector<StandingRow>& rows) {
     std::string csv = row({"rank", "player", "name", "free_funds", "staked", "total", "open_wagers",
                            "open_amount", "change"});
     for (const StandingRow& r : rows) {
-        csv += row({std::to_string(r.rank), std::to_string(r.player), r.name, amount(r.freeFunds),
-                    amount(r.staked), amount(r.total), std::to_string(r.openWagers),
-                    amount(r.openAmount), amount(r.change)});
+        csv += row({std::to_string(r.rank), std::to_string(r.player), r.name,
+                    amount(r.money.freeFunds), amount(r.money.staked), amount(r.money.total),
+                    std::to_string(r.openWagers), amount(r.openAmount), amount(r.change)});
     }
     return csv;
 }

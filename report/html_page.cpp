@@ -57,7 +57,7 @@ std::string headings(std::initializer_list<std::pair<const char*, bool>> columns
 
 std::string chart(const std::vector<StandingRow>& rows) {
     double largest = 0;
-    for (const StandingRow& row : rows) largest = std::max(largest, row.total);
+    for (const StandingRow& row : rows) largest = std::max(largest, row.money.total);
     const int height = static_cast<int>(rows.size()) * kRowHeight + 8;
     std::string svg = printfText(
         "<div class=\"chart\"><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" "
@@ -67,7 +67,7 @@ std::string chart(const std::vector<StandingRow>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const StandingRow& row = rows[i];
         const int y = static_cast<int>(i) * kRowHeight + 4;
-        const double share = largest > 0 ? std::max(row.total, 0.0) / largest : 0;
+        const double share = largest > 0 ? std::max(row.money.total, 0.0) / largest : 0;
         const int width = static_cast<int>(share * kBarRoom + 0.5);
         svg += printfText(
             "<g class=\"bar\"><text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"15\">",
@@ -77,7 +77,7 @@ std::string chart(const std::vector<StandingRow>& rows) {
             "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#2b4c8c\" rx=\"3\"/>",
             kLabelWidth, y + 3, width, kRowHeight - 8);
         svg += printfText("<text x=\"%d\" y=\"%d\" font-size=\"15\">%s</text></g>\n",
-                          kLabelWidth + width + 6, y + 17, money(row.total).c_str());
+                          kLabelWidth + width + 6, y + 17, money(row.money.total).c_str());
     }
     return svg + "</svg></div>\n";
 }
@@ -95,8 +95,8 @@ std::string standingsTable(const std::vector<StandingRow>& rows) {
     for (const StandingRow& row : rows) {
         html += "<tr>" + cell(std::to_string(row.rank), true) +
                 cell(std::to_string(row.player), true) + nameCell(row.name) +
-                cell(money(row.freeFunds), true) + cell(money(row.staked), true) +
-                cell(money(row.total), true) +
+                cell(money(row.money.freeFunds), true) + cell(money(row.money.staked), true) +
+                cell(money(row.money.total), true) +
                 cell(printfText("%d (%.2f)", row.openWagers, row.openAmount), true) +
                 cell(printfText("%+.2f", row.change), true) + "</tr>\n";
     }

@@ -30,9 +30,9 @@ std::string standingsJson(const std::vector<StandingRow>& rows, const Origin& or
         players.push_back({{"rank", r.rank},
                            {"player", r.player},
                            {"name", r.name},
-                           {"freeFunds", r.freeFunds},
-                           {"staked", r.staked},
-                           {"total", r.total},
+                           {"freeFunds", r.money.freeFunds},
+                           {"staked", r.money.staked},
+                           {"total", r.money.total},
                            {"openWagers", r.openWagers},
                            {"openAmount", r.openAmount},
                            {"change", r.change}});
@@ -73,9 +73,9 @@ std::string statementJson(const Statement& s, const Origin& origin) {
     Json json = document("statement", origin);
     json["player"] = s.player;
     json["name"] = s.name;
-    json["freeFunds"] = s.freeFunds;
-    json["staked"] = s.staked;
-    json["total"] = s.total;
+    json["freeFunds"] = s.money.freeFunds;
+    json["staked"] = s.money.staked;
+    json["total"] = s.money.total;
     Json wagers = Json::array();
     for (const StatementWager& w : s.wagers) {
         wagers.push_back({{"bet", w.bet},

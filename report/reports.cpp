@@ -134,6 +134,11 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
     return row;
 }
 
+AccountMoney moneyOf(const PlayerRecord& record) {
+    return {cents(record.freeFunds), cents(record.staked),
+            cents(static_cast<double>(record.freeFunds) + record.staked)};
+}
+
 bool isPublic(const BetRecord& bet) {
     return !(bet.flags & boPrivate);
 }
@@ -229,10 +234,8 @@ std::vector<StandingRow> standings(const GameFiles& files) {
         StandingRow row{};
         row.player = id;
         row.name = nameOf(files, id);
-        row.freeFunds = cents(record.freeFunds);
-        row.staked = cents(record.staked);
-        row.total = cents(static_cast<double>(record.freeFunds) + record.staked);
-        row.change = cents(row.total - static_cast<double>(files.setup.startingMoney));
+        row.money = moneyOf(record);
+        row.change = cents(row.money.total - static_cast<double>(files.setup.startingMoney));
         for (const FiledBet& filed : files.unsettled) {
             for (const WagerSlot& slot : filed.slots) {
                 if (slot.player != id || slot.amount == 0) continue;
@@ -243,11 +246,13 @@ std::vector<StandingRow> standings(const GameFiles& files) {
         row.openAmount = cents(row.openAmount);
         rows.push_back(row);
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const StandingRow& a, const StandingRow& b) { return a.total > b.total; });
+    std::stable_sort(rows.begin(), rows.end(), [](const StandingRow& a, const StandingRow& b) {
+        return a.money.total > b.money.total;
+    });
     for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].rank = i > 0 && rows[i].total == rows[i - 1].total ? rows[i - 1].rank
-                                                                   : static_cast<int>(i) + 1;
+        rows[i].rank = i > 0 && rows[i].money.total == rows[i - 1].money.total
+                           ? rows[i - 1].rank
+                           : static_cast<int>(i) + 1;
     }
     return rows;
 }
@@ -303,9 +308,7 @@ Statement statement(const GameFiles& files, int player) {
     Statement statement{};
     statement.player = player;
     statement.name = nameOf(files, player);
-    statement.freeFunds = cents(record.freeFunds);
-    statement.staked = cents(record.staked);
-    statement.total = cents(static_cast<double>(record.freeFunds) + record.staked);
+    statement.money = moneyOf(record);
     const auto id = static_cast<int16_t>(player);
     for (const FiledBet& filed : files.unsettled) {
         if (holdsWager(filed, player)) addOpenWagers(files, filed, id, statement);

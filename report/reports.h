@@ -17,13 +17,18 @@
 
 namespace report {
 
+// A player's money as the panel shows it.
+struct AccountMoney {
+    double freeFunds;
+    double staked;
+    double total;  // free funds + staked
+};
+
 struct StandingRow {
     int rank;  // players whose totals agree to the cent share a rank
     int player;
     std::string name;
-    double freeFunds;
-    double staked;
-    double total;       // free funds + staked
+    AccountMoney money;
     int openWagers;     // wagers on unsettled bets
     double openAmount;  // their stakes
     double change;      // total less the setup's starting money
@@ -85,9 +90,7 @@ struct StatementNotice {
 struct Statement {
     int player;
     std::string name;
-    double freeFunds;
-    double staked;
-    double total;
+    AccountMoney money;
     std::vector<std::string> positions;  // per open bet, the display's position sentences
     std::vector<StatementWager> wagers;
     std::vector<StatementResult> results;

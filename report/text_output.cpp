@@ -30,8 +30,9 @@ std::string standingsText(const std::vector<StandingRow>& rows, const Origin& or
             "        Free      Staked       Total  Wagers        Open      Change\n";
     for (const StandingRow& row : rows) {
         text += printfText("%4d %4d  ", row.rank, row.player) + padded(row.name, kNameWidth) +
-                printfText("%12.2f%12.2f%12.2f%8d%12.2f%+12.2f\n", row.freeFunds, row.staked,
-                           row.total, row.openWagers, row.openAmount, row.change);
+                printfText("%12.2f%12.2f%12.2f%8d%12.2f%+12.2f\n", row.money.freeFunds,
+                           row.money.staked, row.money.total, row.openWagers, row.openAmount,
+                           row.change);
     }
     return text;
 }
@@ -59,8 +60,8 @@ std::string betsText(const std::string& title, const std::vector<BetRow>& rows,
 std::string statementText(const Statement& statement, const Origin& origin) {
     std::string text =
         heading(printfText("Statement of #%d ", statement.player) + statement.name, origin);
-    text += printfText("Free funds %.2f, staked %.2f, total %.2f.\n", statement.freeFunds,
-                       statement.staked, statement.total);
+    text += printfText("Free funds %.2f, staked %.2f, total %.2f.\n", statement.money.freeFunds,
+                       statement.money.staked, statement.money.total);
 
     text += "\nOpen wagers\n";
     if (statement.wagers.empty()) text += "  None.\n";

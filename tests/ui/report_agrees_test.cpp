@@ -153,11 +153,11 @@ TEST_F(ReportAgrees, StandingsAreThePanelsMoneyRanked) {
     std::vector<std::string> ranking;
     for (const report::StandingRow& row : rows) {
         ranking.push_back(platform::printfText("%d %s %.2f %+.2f", row.rank, row.name.c_str(),
-                                               row.total, row.change));
+                                               row.money.total, row.change));
         logInAs(static_cast<int16_t>(row.player)).check([&row](const MemoryBackend& s) {
-            for (auto [label, amount] : {std::pair{"Amount Available : ", row.freeFunds},
-                                         std::pair{"Amount Staked    : ", row.staked},
-                                         std::pair{"       Total     : ", row.total}}) {
+            for (auto [label, amount] : {std::pair{"Amount Available : ", row.money.freeFunds},
+                                         std::pair{"Amount Staked    : ", row.money.staked},
+                                         std::pair{"       Total     : ", row.money.total}}) {
                 const std::string text = label + platform::printfText("$%8.2f", amount);
                 EXPECT_TRUE(shows(s, text)) << row.name << ": " << text << "\n" << dump(s);
             }

@@ -10,48 +10,32 @@
 #include <vector>
 
 #include "check_data_dir.h"
-#include "tests/unit/child_process.h"
+#include "tests/unit/console_program.h"
+#include "tests/unit/python_reading.h"
 
 namespace {
 
 ProcessRun runWgCheck(const std::vector<std::string>& args,
                       const std::optional<std::string>& wagora = std::nullopt,
                       const char* locale = "C.UTF-8") {
-    const char* binDir = std::getenv("WAGORA_BIN_DIR");
-    std::vector<std::string> command{std::string(binDir ? binDir : ".") + "/wg_check"};
-    command.insert(command.end(), args.begin(), args.end());
-    return runProcess(command, {{"WAGORA", wagora}, {"LC_ALL", locale}});
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return runConsoleProgram("wg_check", args, wagora, locale);
 }
 
 // What python3's json module reads from text: the status, the number of findings and the text
 // of the first, or the error; or python's complaint.
-std::string parsedJson(const ScratchDir& scratch, const std::string& text) {
-    const std::string path = scratch.file("out.json");
-    std::ofstream(path) << text;
-    ProcessRun python =
-        runProcess({"python3", "-c",
-                    "import json, sys\n"
-                    "d = json.load(open(sys.argv[1]))\n"
-                    "f = d.get('findings', [])\n"
-                    "print(d['status'], len(f), f[0]['text'] if f else d.get('error', ''))",
-                    path},
-                   {{"PYTHONIOENCODING", "utf-8"}});
-    return python.out + python.err;
+std::string parsedJson(const std::string& text) {
+    return pythonReads(text,
+                       "import json, sys\n"
+                       "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                       "f = d.get('findings', [])\n"
+                       "print(d['status'], len(f), f[0]['text'] if f else d.get('error', ''))");
 }
-
-const char* const kFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat",
-                              "wg_note.dat"};
 
 TEST(CheckProgram, ASoundDirectoryIsLeftAsItWasAndGivesZero) {
     CheckDataDir data;
     data.write();
     std::vector<std::string> before;
-    for (const char* file : kFiles) before.push_back(fileText(data.dir.file(file)));
+    for (const char* file : kDataFiles) before.push_back(fileText(data.dir.file(file)));
 
     ProcessRun run = runWgCheck({data.dir.path()});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -60,8 +44,8 @@ TEST(CheckProgram, ASoundDirectoryIsLeftAsItWasAndGivesZero) {
               "summary: players 3, categories 3, bets 5 (pending 1, open 2, closed 0, settled "
               "2), slots 16, continuation records 1, notices 3 (done 1): sound\n");
     EXPECT_EQ(run.err, "");
-    for (size_t i = 0; i < std::size(kFiles); ++i) {
-        EXPECT_EQ(fileText(data.dir.file(kFiles[i])), before[i]) << kFiles[i];
+    for (size_t i = 0; i < std::size(kDataFiles); ++i) {
+        EXPECT_EQ(fileText(data.dir.file(kDataFiles[i])), before[i]) << kDataFiles[i];
     }
 }
 
@@ -102,7 +86,7 @@ TEST(CheckProgram, AFileThatCannotBeReadGivesTwo) {
 
     ProcessRun json = runWgCheck({"--json", data.dir.path()});
     EXPECT_EQ(json.status, 2);
-    EXPECT_EQ(parsedJson(data.dir, json.out),
+    EXPECT_EQ(parsedJson(json.out),
               "2 0 cannot read " + data.directory() + "wg_bets.dat: Is a directory\n");
 }
 
@@ -142,11 +126,11 @@ TEST(CheckProgram, NamesReadAsTheScreenShowsThem) {
     ProcessRun json = runWgCheck({"--json", data.dir.path()}, std::nullopt, "C");
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 1) << json.out;
-    EXPECT_EQ(parsedJson(data.dir, json.out), "1 1 " + finding + "\n");
+    EXPECT_EQ(parsedJson(json.out), "1 1 " + finding + "\n");
 
     data.players[1].staked -= 1;
     data.write();
-    EXPECT_EQ(parsedJson(data.dir, runWgCheck({"--json", data.dir.path()}).out), "0 0 \n");
+    EXPECT_EQ(parsedJson(runWgCheck({"--json", data.dir.path()}).out), "0 0 \n");
 }
 
 TEST(CheckProgram, AnUnknownOptionGivesTheUsage) {

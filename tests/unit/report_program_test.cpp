@@ -13,39 +13,24 @@
 
 #include "check_data_dir.h"
 #include "report/arguments.h"
-#include "tests/unit/child_process.h"
+#include "tests/unit/console_program.h"
+#include "tests/unit/python_reading.h"
 
 namespace {
 
 ProcessRun runWgReport(const std::vector<std::string>& args,
                        const std::optional<std::string>& wagora = std::nullopt) {
-    const char* binDir = std::getenv("WAGORA_BIN_DIR");
-    std::vector<std::string> command{std::string(binDir ? binDir : ".") + "/wg_report"};
-    command.insert(command.end(), args.begin(), args.end());
-    return runProcess(command, {{"WAGORA", wagora}, {"LC_ALL", "C.UTF-8"}});
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return runConsoleProgram("wg_report", args, wagora);
 }
 
 // What python3's json module reads from text: the report's name and its rows' count.
-std::string parsedJson(const ScratchDir& scratch, const std::string& text) {
-    const std::string path = scratch.file("out.json");
-    std::ofstream(path) << text;
-    ProcessRun python = runProcess({"python3", "-c",
-                                    "import json, sys\n"
-                                    "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
-                                    "rows = d.get('players', d.get('bets', d.get('wagers')))\n"
-                                    "print(d['report'], d.get('name', ''), len(rows))",
-                                    path},
-                                   {{"PYTHONIOENCODING", "utf-8"}});
-    return python.out + python.err;
+std::string parsedJson(const std::string& text) {
+    return pythonReads(text,
+                       "import json, sys\n"
+                       "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                       "rows = d.get('players', d.get('bets', d.get('wagers')))\n"
+                       "print(d['report'], d.get('name', ''), len(rows))");
 }
-
-const char* const kFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat",
-                              "wg_note.dat"};
 
 // The crafted directory of the check tests, with a player named in code page 437 letters.
 CheckDataDir& sound(CheckDataDir& data) {
@@ -58,7 +43,7 @@ TEST(ReportProgram, EveryReportIsJsonThatParsesAndTheFilesStayAsTheyWere) {
     CheckDataDir data;
     sound(data);
     std::vector<std::string> before;
-    for (const char* file : kFiles) before.push_back(fileText(data.dir.file(file)));
+    for (const char* file : kDataFiles) before.push_back(fileText(data.dir.file(file)));
 
     struct Case {
         std::vector<std::string> args;
@@ -77,19 +62,19 @@ TEST(ReportProgram, EveryReportIsJsonThatParsesAndTheFilesStayAsTheyWere) {
         ProcessRun run = runWgReport(args);
         EXPECT_EQ(run.status, 0) << args[1] << run.err;
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
-        EXPECT_EQ(parsedJson(data.dir, run.out), c.parsed) << run.out;
+        EXPECT_EQ(parsedJson(run.out), c.parsed) << run.out;
     }
     ProcessRun text = runWgReport({}, data.dir.path());
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("Standings of " + data.directory()), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Alés"), std::string::npos) << text.out;
 
-    for (size_t i = 0; i < std::size(kFiles); ++i) {
-        EXPECT_EQ(fileText(data.dir.file(kFiles[i])), before[i]) << kFiles[i];
+    for (size_t i = 0; i < std::size(kDataFiles); ++i) {
+        EXPECT_EQ(fileText(data.dir.file(kDataFiles[i])), before[i]) << kDataFiles[i];
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.dir.path()),
                             std::filesystem::directory_iterator()),
-              static_cast<long>(std::size(kFiles) + 1))  // and out.json
+              static_cast<long>(std::size(kDataFiles)))
         << "nothing new in the data directory";
 }
 

@@ -4,15 +4,13 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "report/csv_output.h"
 #include "report/html_page.h"
 #include "report/reports.h"
-#include "tests/unit/child_process.h"
-#include "tests/unit/scratch_dir.h"
+#include "tests/unit/python_reading.h"
 
 namespace {
 
@@ -110,18 +108,10 @@ TEST(Report, PrivateBetsAreLeftOutAndSecretBetsShowTotalsButNoWagers) {
 
 // What python3's csv module reads back from csv, one field a line, rows ending in "|".
 std::string readBack(const std::string& csv) {
-    ScratchDir scratch;
-    const std::string path = scratch.file("report.csv");
-    std::ofstream(path, std::ios::binary) << csv;
-    ProcessRun python =
-        runProcess({"python3", "-c",
-                    "import csv, sys\n"
-                    "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
-                    "    print('\\n'.join(row) + '|')",
-                    path},
-                   {{"PYTHONIOENCODING", "utf-8"}});
-    EXPECT_EQ(python.status, 0) << python.err;
-    return python.out;
+    return pythonReads(csv,
+                       "import csv, sys\n"
+                       "for row in csv.reader(open(sys.argv[1], newline='', encoding='utf-8')):\n"
+                       "    print('\\n'.join(row) + '|')");
 }
 
 TEST(Report, CsvGivesNamesWithCommasQuotesAndCodePageLettersBack) {
