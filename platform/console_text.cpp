@@ -38,7 +38,7 @@ std::string terminalText(std::string_view utf8, bool utf8Terminal) {
     for (char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte & 0xC0) == 0x80) continue;  // the rest of a character already shown as '?'
-        text += byte >= 0x20 && byte < 0x7F ? c : '?';
+        text += (byte >= 0x20 && byte < 0x7F) || c == '\n' ? c : '?';
     }
     return text;
 }

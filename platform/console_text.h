@@ -19,8 +19,8 @@ std::string cp437ToUtf8Text(std::string_view bytes);
 // sets its LC_CTYPE from the environment first.
 bool localeIsUtf8();
 
-// UTF-8 text for the terminal: unchanged where it speaks UTF-8, else each character outside
-// printable ASCII as one '?'.
+// UTF-8 text for the terminal: unchanged where it speaks UTF-8, else each character other than
+// printable ASCII or the line feed as one '?'.
 std::string terminalText(std::string_view utf8, bool utf8Terminal);
 
 }  // namespace platform

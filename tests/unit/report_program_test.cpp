@@ -64,10 +64,15 @@ TEST(ReportProgram, EveryReportIsJsonThatParsesAndTheFilesStayAsTheyWere) {
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
         EXPECT_EQ(parsedJson(run.out), c.parsed) << run.out;
     }
-    ProcessRun text = runWgReport({}, data.dir.path());
-    EXPECT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("Standings of " + data.directory()), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("Alés"), std::string::npos) << text.out;
+    // Text in the locale's character set, line by line.
+    for (const auto& [locale, name] : {std::pair{"C.UTF-8", "Alés"}, std::pair{"C", "Al?s"}}) {
+        ProcessRun text = runConsoleProgram("wg_report", {data.dir.path()}, {}, locale);
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.rfind("Standings of " + data.directory() + " at ", 0), 0u) << text.out;
+        EXPECT_NE(text.out.find("\n   3    1  " + std::string(name) + " "), std::string::npos)
+            << locale << "\n"
+            << text.out;
+    }
 
     for (size_t i = 0; i < std::size(kDataFiles); ++i) {
         EXPECT_EQ(fileText(data.dir.file(kDataFiles[i])), before[i]) << kDataFiles[i];
