@@ -24,7 +24,7 @@ td.n,th.n{text-align:right;white-space:nowrap}
 td.name{white-space:nowrap}
 tr.wagers td{color:#444;font-size:.9em;border-bottom:2px solid #c9cfdc}
 .chart{background:#fff;padding:.5em;margin-bottom:1em}
-.chart svg{display:block;width:100%;height:auto}
+.chart svg{display:block;width:100%;max-width:34em;height:auto}
 .none{color:#555;font-style:italic}
 @media (max-width:40em){main{padding:.5em}table{font-size:.85em}th,td{padding:.3em .35em}}
 )";
@@ -121,7 +121,7 @@ std::string betsTable(const std::string& id, const std::vector<BetRow>& rows, bo
                       {"Category", false},
                       {"Proposition", false},
                       {settled ? "Result" : "State", false},
-                      {"Odds", false},
+                      {"Kind", false},
                       {"For", true},
                       {"Against", true},
                       {settled ? "Settled" : "Ends", false},
@@ -129,14 +129,17 @@ std::string betsTable(const std::string& id, const std::vector<BetRow>& rows, bo
     for (const BetRow& row : rows) {
         const std::string against =
             row.pool ? printfText("stake %.2f", row.totalAgainst)
-                     : printfText("%d: %.2f", row.wagersAgainst, row.totalAgainst);
+                     : printfText("%.2f (%d)", row.totalAgainst, row.wagersAgainst);
         html += "<tr>" + cell(std::to_string(row.number), true) + cell(row.category) +
                 cell(row.proposition) + cell(row.state) + cell(row.kind) +
                 cell(printfText("%.2f (%d)", row.totalFor, row.wagersFor), true) +
                 cell(against, true) + cell(settled ? row.settlement : row.end) + cell(row.referee) +
                 "</tr>\n";
-        html += "<tr class=\"wagers\"><td></td><td colspan=\"8\">" + htmlEscaped(wagersLine(row)) +
-                "</td></tr>\n";
+        // The odds in the display's words, then the wagers.
+        std::string odds;
+        for (const std::string& sentence : row.odds) odds += sentence + " ";
+        html += "<tr class=\"wagers\"><td></td><td colspan=\"8\">" + htmlEscaped(odds) + "<br>" +
+                htmlEscaped(wagersLine(row)) + "</td></tr>\n";
     }
     return html + "</table></div>\n";
 }
