@@ -99,15 +99,18 @@ uint16_t showBet(ScanFilter filter, int16_t e, BetStatus& status) {
 enum class Walk { goOn, endScan };
 
 // One bet of the chain, locked: read and filtered again, passed over its slots, shown, booked
-// and settled, and unlocked. next is the bet after it.
+// and settled, and unlocked. next comes in as the link of the copy read ahead (0 without one)
+// and goes out as the bet after it.
 Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
     // Each bet shown is an action of its own: what the last one wrote does not keep this one's
     // waits from being given up.
     platform::beginNextAction();
     const int16_t viewer = CurrentPlayer.id;
     const BetRecord bet = readBet(e);
-    next = bet.nextLink;
     const BetScanFields fields = scanFieldsOf(bet);
+    // A bet that left the chain while this station waited for it (settled at another station)
+    // links into another chain; the copy's link still names the bet that followed it here.
+    if (inScannedChain(filter, fields)) next = bet.nextLink;
     bool shown = passesScanFilter(filter, fields, category, viewer);
     if (shown) {
         bool holdsSlot = false;
@@ -185,7 +188,7 @@ Walk walkCategory(ScanFilter filter, int category, BetReadAhead& ahead) {
             e = copyNext;
             continue;
         }
-        int16_t next = 0;
+        int16_t next = copyNext;
         if (visitBet(filter, category, e, next) == Walk::endScan) return Walk::endScan;
         e = next;
     }

@@ -4,7 +4,12 @@ BetScanFields scanFieldsOf(const BetRecord& bet) {
     return {bet.nextLink, bet.category, bet.author, bet.referee, bet.flags, bet.state};
 }
 
+bool inScannedChain(ScanFilter filter, const BetScanFields& bet) {
+    return ((bet.state & kStateMask) == bsSettled) == (filter == scSettled);
+}
+
 bool passesScanFilter(ScanFilter filter, const BetScanFields& bet, int category, int16_t viewer) {
+    if (!inScannedChain(filter, bet)) return false;
     const uint8_t state = bet.state & kStateMask;
     switch (filter) {
         case scOpen:
@@ -12,7 +17,7 @@ bool passesScanFilter(ScanFilter filter, const BetScanFields& bet, int category,
         case scClosed:
             return state == bsClosed;
         case scSettled:
-            return state == bsSettled && bet.category == category;
+            return bet.category == category;
         case scYours:
             return bet.author == viewer;
         case scReferee:

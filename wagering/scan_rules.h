@@ -19,8 +19,14 @@ struct BetScanFields {
 };
 BetScanFields scanFieldsOf(const BetRecord& bet);
 
+// Whether a bet still belongs to the chain the scan walks: settled bets to the settled chain,
+// the others to the category chains. A bet settled, or its record reused, while the scan waited
+// for it has left that chain.
+bool inScannedChain(ScanFilter filter, const BetScanFields& bet);
+
 // The filter's test of a bet reached in the chain of `category` (scSettled walks the settled
-// chain and keeps that category's bets). scAll, scCurrent and codes outside 2..7 pass every bet.
+// chain and keeps that category's bets). scAll, scCurrent and codes outside 2..7 pass every bet
+// still in the chain walked.
 bool passesScanFilter(ScanFilter filter, const BetScanFields& bet, int category, int16_t viewer);
 
 // A private bet is seen by player 0, its author and its referee; scCurrent shows only the bets

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "accounts/names_file.h"
@@ -17,6 +21,7 @@
 #include "common/commands.h"
 #include "common/paths.h"
 #include "platform/shared_file.h"
+#include "platform/transfer_faults.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/ui/bet_files.h"
 
@@ -217,6 +222,54 @@ TEST_F(BetBrowserTest, ABetShownAtAnotherStationIsPassedOverWithAWarning) {
     ASSERT_EQ(::waitpid(station, &status, 0), station);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     for (int fd : {ready[0], ready[1], done[0], done[1]}) ::close(fd);
+}
+
+TEST_F(BetBrowserTest, ABetSettledWhileTheScanWaitsForItIsPassedOverAndLetGo) {
+    store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    BetRecord settled = bet(0, bob, cy, bsSettled);
+    settled.result = brTrue;
+    const std::string afterSettling = betFile({{settled, {}}, {bet(0, bob, cy), {}}}, 2);
+
+    // The other station shows bet 1 in its Referee scan. Once this station's scan has read the
+    // chain (its header read starts the walk), it settles the bet and lets it go, while this
+    // station waits for the bet's lock.
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(betsPath, false));
+    ASSERT_EQ(other.tryLock(betRecordOffset(1), kBetRecordSize), platform::LockResult::granted);
+    std::atomic<bool> armed{false};
+    std::thread settler;
+    platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
+                                  uint32_t offset, size_t) -> std::optional<platform::TransferFault> {
+        if (transfer == platform::Transfer::read && file.path() == betsPath && &file != &other &&
+            offset == 0 && armed.exchange(false)) {
+            settler = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                other.writeAt(0, afterSettling.data(), afterSettling.size());
+                other.unlock(betRecordOffset(1), kBetRecordSize);
+            });
+        }
+        return std::nullopt;
+    });
+
+    logInAs(cy)
+        .command(cmScanReferee)
+        .check([&](const MemoryBackend&) { armed = true; })
+        .type("\n")  // all categories
+        .check([&](const MemoryBackend& s) {
+            EXPECT_EQ(seen(s), "#2") << "the settled bet is not shown again";
+            if (settler.joinable()) settler.join();
+            EXPECT_EQ(other.tryLock(betRecordOffset(1), kBetRecordSize),
+                      platform::LockResult::granted)
+                << "the bet passed over is let go at once";
+        })
+        .type("\n")
+        .check(expectSeen("end"))
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    platform::setTransferHook(nullptr);
+    if (settler.joinable()) settler.join();
+    EXPECT_EQ(betState(stored(1)), bsSettled);
+    EXPECT_EQ(+stored(1).result, brTrue) << "settled once, by the other station";
 }
 
 TEST_F(BetBrowserTest, AfterABookingThatOpenedAContinuationRecordTheNextBetIsTheOneThatFollowed) {

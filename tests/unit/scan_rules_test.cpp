@@ -31,7 +31,10 @@ TEST(ScanRules, EachFilterTestsTheStoredRecord) {
     };
     const Case cases[] = {
         {"all, pending", scAll, {bsPending}, kViewer, true},
-        {"all, settled", scAll, {bsSettled}, kViewer, true},
+        // Settled at another station while the scan waited for it: it left the category chain.
+        {"all, settled", scAll, {bsSettled}, kViewer, false},
+        {"referee, settled", scReferee, {bsSettled, kCategory, 1, kViewer}, kViewer, false},
+        {"referee, settled, player 0", scReferee, {bsSettled}, 0, false},
         {"open, open", scOpen, {bsOpen}, kViewer, true},
         {"open, pending", scOpen, {bsPending}, kViewer, false},
         {"open, closed", scOpen, {bsClosed}, kViewer, false},
