@@ -45,10 +45,11 @@ BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool) {
     if (status != BetStatus::ok) return status;
 
     const std::vector<SlotBooking> bookings = settlementBookings(choice, bet, pool, slots);
-    const bool noticeAfterUnlock = choice != brTrue && choice != brFalse;
     for (size_t i = 0; i < slots.size(); ++i) {
         const WagerSlot& slot = slots[i];
         const SlotBooking& booking = bookings[i];
+        // A canceled notice follows the unlock, also where a bet nobody can win is canceled.
+        const bool noticeAfterUnlock = booking.noticeKind == notices::nkCanceled;
         const MoneyResult booked = bookPlayerMoney(
             slot.player, [&booking](PlayerRecord& record) { applyBooking(record, booking); },
             [&] {

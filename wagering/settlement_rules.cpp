@@ -118,14 +118,33 @@ SlotBooking settleSlot(int choice, const BetRecord& bet, const PoolOutcome& pool
     return settleCancel(bet, amount);
 }
 
+int bookedChoice(int choice, const BetRecord& bet, const PoolOutcome& pool,
+                 const std::vector<WagerSlot>& slots) {
+    if (choice != brTrue && choice != brFalse) return choice;
+    // Even and fixed odds charge a loser only what the winners' pot covers.
+    if (bet.kind != bkPool && bet.kind != bkFloating) return choice;
+    const auto wins = [&](float amount) {
+        if (bet.kind == bkPool) return onWinningOutcome(pool, amount);
+        return choice == brTrue ? amount > 0 : amount < 0;
+    };
+    bool staked = false;
+    for (const WagerSlot& slot : slots) {
+        if (slot.amount == 0) continue;
+        if (wins(slot.amount)) return choice;
+        staked = true;
+    }
+    return staked ? brCanceled : choice;
+}
+
 std::vector<SlotBooking> settlementBookings(int choice, const BetRecord& bet,
                                             const PoolOutcome& pool,
                                             const std::vector<WagerSlot>& slots) {
+    const int bookAs = bookedChoice(choice, bet, pool, slots);
     SettlementPots pots = startingPots(bet);
     std::vector<SlotBooking> bookings;
     bookings.reserve(slots.size());
     for (const WagerSlot& slot : slots) {
-        bookings.push_back(settleSlot(choice, bet, pool, pots, slot.amount));
+        bookings.push_back(settleSlot(bookAs, bet, pool, pots, slot.amount));
     }
     return bookings;
 }

@@ -45,7 +45,15 @@ SlotBooking settleCancel(const BetRecord& bet, float amount);
 SlotBooking settleSlot(int choice, const BetRecord& bet, const PoolOutcome& pool,
                        SettlementPots& pots, float amount);
 
-// The booking of each of bet's slots, in slot order, when it is settled with choice.
+// The choice the slots are booked by: the referee's, except where the tables would take stakes
+// and pay them to nobody. A floating-odds bet settled on a side that holds no wager, or a pool
+// settled on an outcome no wager chose (or on " NO BET"), is booked as canceled: every stake
+// returns with its canceled notice. The bet keeps the referee's choice as its result.
+int bookedChoice(int choice, const BetRecord& bet, const PoolOutcome& pool,
+                 const std::vector<WagerSlot>& slots);
+
+// The booking of each of bet's slots, in slot order, when it is settled with choice (booked
+// as bookedChoice says).
 std::vector<SlotBooking> settlementBookings(int choice, const BetRecord& bet,
                                             const PoolOutcome& pool,
                                             const std::vector<WagerSlot>& slots);

@@ -126,11 +126,10 @@ inline bool waitForText(const std::string& path, const std::string& text, int ti
 struct Ledger {
     double handedOut = 0;
     double changed = 0;
-    double destroyed = 0;
     long operations = 0;
     long accounts = 0;
 
-    double expectedTotal() const { return handedOut + changed - destroyed; }
+    double expectedTotal() const { return handedOut + changed; }
 };
 
 inline void addToLedger(const std::string& log, Ledger& ledger) {
@@ -147,8 +146,6 @@ inline void addToLedger(const std::string& log, Ledger& ledger) {
                 ++ledger.accounts;
             } else if (key == "changed") {
                 ledger.changed += value;
-            } else if (key == "destroyed") {
-                ledger.destroyed += value;
             }
         }
         if (line.find(" done") != std::string::npos) {

@@ -100,8 +100,7 @@ TEST(StationsStress, EightStationsLeaveSoundFilesAndEveryDollarAccountedFor) {
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     const double total = reportedTotal(check.out);
     EXPECT_NEAR(total, ledger.expectedTotal(), moneyTolerance(ledger.expectedTotal()))
-        << "handed out " << ledger.handedOut << ", changed by managers " << ledger.changed
-        << ", settled without winners " << ledger.destroyed << "\n"
+        << "handed out " << ledger.handedOut << ", changed by managers " << ledger.changed << "\n"
         << check.out;
 
     for (const std::string& fault : totalsAgainstSlots(data.path())) ADD_FAILURE() << fault;

@@ -253,6 +253,33 @@ TEST_F(WageringFiles, SettlementBooksEverySlotAndLeavesItsNotices) {
     EXPECT_FLOAT_EQ(+player(1).staked, 5);
 }
 
+TEST_F(WageringFiles, APoolCanceledOrWonByNobodyReturnsEachStakeAndKeepsTheChoice) {
+    struct Case {
+        const char* name;
+        int choice;
+        PoolOutcome pool;
+    };
+    for (const Case& c : {Case{"Cancel", brCanceled, {0, 0}}, Case{"NO BET", brTrue, {0, 0}},
+                          Case{"an outcome nobody chose", brFalse, {7, 0}}}) {
+        std::filesystem::remove(noticePath);
+        const double total = moneyInAccounts();
+        // A pool of stake $2.50: player 3 invited, players 1 and 2 on outcomes 3 and 5.
+        const int16_t pool = newBet(bkPool, 12, 1, 2.5f);
+        invite(pool, 3);
+        wager(pool, 1, 3);
+        wager(pool, 2, 5);
+        ASSERT_EQ(settle(pool, c.choice, c.pool), BetStatus::ok) << c.name;
+        EXPECT_EQ(notices(), (std::vector<StoredNotice>{
+                                 {'X', 3, "  0.00"}, {'X', 1, "  2.50"}, {'X', 2, "  2.50"}}))
+            << c.name;
+        for (int p = 1; p <= 3; ++p) EXPECT_FLOAT_EQ(+player(p).staked, 0) << c.name << " " << p;
+        EXPECT_DOUBLE_EQ(moneyInAccounts(), total) << c.name;
+        const BetRecord settled = readBet(pool);
+        EXPECT_EQ(settled.result, c.choice) << c.name;
+        EXPECT_EQ(settled.oddsAgainst, static_cast<int16_t>(c.pool.selected)) << c.name;
+    }
+}
+
 TEST_F(WageringFiles, EvenAndFixedOddsSettlementsConserveMoney) {
     const double total = moneyInAccounts();
     unsigned seed = 7;

@@ -336,9 +336,12 @@ Settled settle(const BetRecord& bet, const std::vector<Wager>& wagers, int choic
                                                : w.amount;
         r.staked += stake;
     }
+    std::vector<WagerSlot> slots;
+    for (const Wager& w : wagers) slots.push_back({w.player, w.amount});
+    const int bookAs = bookedChoice(choice, bet, pool, slots);
     SettlementPots pots = startingPots(bet);
     for (const Wager& w : wagers) {
-        SlotBooking b = settleSlot(choice, bet, pool, pots, w.amount);
+        SlotBooking b = settleSlot(bookAs, bet, pool, pots, w.amount);
         applyBooking(s.players[w.player], b);
         if (b.noticeKind != 0) s.notices.push_back({b.noticeKind, w.player, b.noticeAmount});
         if (b.noticeKind == notices::nkWon) s.wins += b.noticeAmount;
@@ -380,6 +383,7 @@ TEST(Settlement, WorkedExamples) {
     const std::vector<Wager> poolWagers = {{1, 3}, {2, 3}, {3, 5}};
     const std::vector<Wager> reserved = {{1, 15}, {2, -10}, {3, 0}};
     const std::vector<Wager> poolReserved = {{1, 3}, {3, 0}};
+    const std::vector<Wager> forOnly = {{1, 10}, {2, 0}};
     const Case cases[] = {
         // The against pot is $10: player 2 wins $7.50 (pot left $2.50), player 3 $5.00 capped
         // to $2.50; player 1's $10 is covered by $20 of the for pot and lost.
@@ -443,12 +447,42 @@ TEST(Settlement, WorkedExamples) {
          {3, 2},
          {{1, 103, 0}, {2, 103, 0}, {3, 100, 0}},
          {{nkLost, 1, -1}, {nkLost, 2, -1}, {nkLost, 3, 0}}},
+        // Nobody can win: booked as canceled, every stake returned, rather than paid to nobody.
         {"pool on NO BET",
          pool12,
          poolWagers,
          brTrue,
          {0, 0},
-         {{1, 100, 0}, {2, 100, 0}, {3, 100, 0}},
+         {{1, 102, 0}, {2, 102, 0}, {3, 102, 0}},
+         {{nkCanceled, 1, 2}, {nkCanceled, 2, 2}, {nkCanceled, 3, 2}}},
+        {"pool False on an outcome nobody chose",
+         pool12,
+         poolReserved,
+         brFalse,
+         {7, 0},
+         {{1, 102, 0}, {3, 100, 0}},
+         {{nkCanceled, 1, 2}, {nkCanceled, 3, 0}}},
+        {"floating True, against only",
+         floatingOdds,
+         againstOnly,
+         brTrue,
+         {},
+         {{1, 104, 0}, {2, 106, 0}},
+         {{nkCanceled, 1, 4}, {nkCanceled, 2, 6}}},
+        {"floating False, for only",
+         floatingOdds,
+         forOnly,
+         brFalse,
+         {},
+         {{1, 110, 0}, {2, 100, 0}},
+         {{nkCanceled, 1, 10}, {nkCanceled, 2, 0}}},
+        // Winners without losers: their stakes return with nothing won, and no notice.
+        {"floating True, for only",
+         floatingOdds,
+         forOnly,
+         brTrue,
+         {},
+         {{1, 110, 0}, {2, 100, 0}},
          {}},
         {"Cancel",
          twoToOneFor,
@@ -483,6 +517,41 @@ TEST(Settlement, WorkedExamples) {
         Settled s = settle(betWith(c.terms, c.wagers), c.wagers, c.choice, c.pool);
         expectMoney(s, c.money, c.name);
         EXPECT_EQ(s.notices, c.notices) << c.name;
+    }
+}
+
+TEST(Settlement, OnlyABetNobodyCanWinIsBookedAsCanceled) {
+    struct Case {
+        const char* name;
+        Terms terms;
+        std::vector<Wager> wagers;
+        int choice;
+        PoolOutcome pool;
+        int booked;
+    };
+    const std::vector<Wager> bothSides = {{1, 10}, {2, -4}};
+    const std::vector<Wager> againstOnly = {{1, -4}, {2, 0}};
+    const std::vector<Wager> invitationsOnly = {{1, 0}, {2, 0}};
+    const std::vector<Wager> poolWagers = {{1, 3}, {2, 5}};
+    const Case cases[] = {
+        {"floating True, both sides", floatingOdds, bothSides, brTrue, {}, brTrue},
+        {"floating True, against only", floatingOdds, againstOnly, brTrue, {}, brCanceled},
+        {"floating False, against only", floatingOdds, againstOnly, brFalse, {}, brFalse},
+        {"floating, invitations only", floatingOdds, invitationsOnly, brTrue, {}, brTrue},
+        {"even True, against only: nothing is charged", even, againstOnly, brTrue, {}, brTrue},
+        {"fixed False, for only", twoToOneFor, {{1, 10}}, brFalse, {}, brFalse},
+        {"pool True, a chosen outcome", pool12, poolWagers, brTrue, {5, 1}, brTrue},
+        {"pool False, a chosen outcome", pool12, poolWagers, brFalse, {3, 1}, brFalse},
+        {"pool True, an outcome nobody chose", pool12, poolWagers, brTrue, {4, 0}, brCanceled},
+        {"pool on NO BET", pool12, poolWagers, brFalse, {0, 0}, brCanceled},
+        {"pool, invitations only", pool12, invitationsOnly, brTrue, {0, 0}, brTrue},
+        {"Cancel", floatingOdds, againstOnly, brCanceled, {}, brCanceled},
+    };
+    for (const Case& c : cases) {
+        std::vector<WagerSlot> slots;
+        for (const Wager& w : c.wagers) slots.push_back({w.player, w.amount});
+        EXPECT_EQ(bookedChoice(c.choice, betWith(c.terms, c.wagers), c.pool, slots), c.booked)
+            << c.name;
     }
 }
 

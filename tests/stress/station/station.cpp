@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -112,29 +111,6 @@ const char* lockWord(platform::LockResult result) {
             return "abandoned";
     }
     return "?";
-}
-
-// Money a settlement takes out of play: the stakes the rules take from the losing side and pay
-// to nobody. A pool settled on an outcome nobody chose (or on " NO BET") takes every stake; a
-// floating-odds bet without a wager on the winning side takes the losing side's stakes.
-double destroyedBySettlement(const BetRecord& bet, int choice, const PoolOutcome& pool,
-                             const std::vector<WagerSlot>& slots) {
-    if (choice != brTrue && choice != brFalse) return 0;
-    double destroyed = 0;
-    if (bet.kind == bkPool) {
-        if (pool.winners != 0) return 0;
-        for (const WagerSlot& slot : slots) {
-            if (slot.amount != 0) destroyed += bet.totalAgainst;
-        }
-        return destroyed;
-    }
-    if (bet.kind != bkFloating) return 0;
-    const bool forWins = choice == brTrue;
-    if ((forWins ? bet.totalFor : bet.totalAgainst) != 0) return 0;
-    for (const WagerSlot& slot : slots) {
-        if (forWins ? slot.amount < 0 : slot.amount > 0) destroyed += std::abs(slot.amount);
-    }
-    return destroyed;
 }
 
 }  // namespace
@@ -594,11 +570,10 @@ void Station::settle() {
             pool.winners = wagerTally.outcomeBets[pool.selected - 1];
         }
     }
-    const double destroyed = destroyedBySettlement(betBuffer, choice, pool, shownSlots);
     const BetStatus status = settleBet(n, choice, pool);
-    log_.line("settle bet=%d kind=%d choice=%d outcome=%u winners=%u slots=%zu %s destroyed=%.6f",
-              n, betBuffer.kind, choice, pool.selected, pool.winners, shownSlots.size(),
-              statusWord(status), status == BetStatus::ok ? destroyed : 0.0);
+    log_.line("settle bet=%d kind=%d choice=%d outcome=%u winners=%u slots=%zu %s", n,
+              betBuffer.kind, choice, pool.selected, pool.winners, shownSlots.size(),
+              statusWord(status));
     leaveBet(n);
 }
 

@@ -4,7 +4,6 @@
 // The log lines that account for money, which the stress tests add up:
 //   open-account ... handed-out=X      an account opened with X dollars of starting money
 //   edit-player ... changed=X          an Accounts Manager changed a player's money by X
-//   settle ... destroyed=X             a settlement without winners took X dollars out of play
 #pragma once
 
 #include <cstdint>
