@@ -58,7 +58,9 @@ std::string askName() {
     uint16_t command = TProgram::application->execView(d);
     std::string name = line->text();
     destroy(d);
-    if (command == cmCancel || name.empty()) platform::exitProgram(kEndedByUser);
+    // A name of blanks only would open an account that every list shows as an empty line.
+    const bool blank = name.find_first_not_of(' ') == std::string::npos;
+    if (command == cmCancel || blank) platform::exitProgram(kEndedByUser);
     return name;
 }
 

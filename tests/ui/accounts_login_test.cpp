@@ -186,6 +186,15 @@ TEST_F(LoginTest, NamesMatchInFileOrderAndNeverAnEmptyName) {
     EXPECT_EQ(runApp(), 0);
 }
 
+TEST_F(LoginTest, ANameOfBlanksOnlyIsAnEmptyName) {
+    // In a fresh directory a name that counts would open the names file and offer the first
+    // account; blanks end the program before either.
+    screen.type("   \n");
+    EXPECT_EQ(runApp(), 0) << dump(screen);
+    EXPECT_FALSE(shows(screen, "first account")) << dump(screen);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wg_names.dat")));
+}
+
 struct EndCase {
     const char* what;
     bool withAnn;
