@@ -9,6 +9,7 @@
 #include "accounts/player_edit.h"
 #include "accounts/player_picker.h"
 #include "accounts/ui_support.h"
+#include "common/amount_line.h"
 #include "platform/printf_text.h"
 #include "platform/user_message.h"
 #include "tui/button.h"
@@ -110,10 +111,10 @@ void editPlayers() {
         privileges->setButtonState(pvProgramManager, false);
     }
     d->insert(new TLabel(TRect(4, 6, 16, 7), "Privilege:", privileges));
-    auto* freeFunds = new TInputLine(TRect(18, 15, 28, 16), 9);
+    auto* freeFunds = new TAmountLine(TRect(18, 15, 28, 16), 9, "Free funds");
     d->insert(freeFunds);
     d->insert(new TLabel(TRect(4, 15, 18, 16), "Free funds: $", freeFunds));
-    auto* staked = new TInputLine(TRect(18, 17, 28, 18), 9);
+    auto* staked = new TAmountLine(TRect(18, 17, 28, 18), 9, "Staked");
     d->insert(staked);
     d->insert(new TLabel(TRect(4, 17, 18, 18), "Staked    : $", staked));
     d->insert(new TButton(TRect(38, 13, 48, 15), "~C~ancel", cmCancel, bfDefault));
@@ -122,8 +123,8 @@ void editPlayers() {
     name->setText(shown.name);
     password->setText(shown.password);
     privileges->value = shown.privileges;
-    freeFunds->setText(shown.freeFunds);
-    staked->setText(shown.staked);
+    freeFunds->show(shown.freeFunds);
+    staked->show(shown.staked);
 
     const uint16_t command = TProgram::application->execView(d);
     PlayerEditFields edited{name->text(), password->text(),

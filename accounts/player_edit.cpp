@@ -28,10 +28,6 @@ PlayerEditFields editFieldsOf(const PlayerRecord& record) {
     return fields;
 }
 
-float parseMoney(const std::string& text) {
-    return static_cast<float>(parseDecimal(text.c_str()));
-}
-
 PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& shown,
                               const PlayerEditFields& edited) {
     if (edited.name != shown.name) {

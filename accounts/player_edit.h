@@ -19,12 +19,9 @@ struct PlayerEditFields {
 // The fields as the dialog shows them for record.
 PlayerEditFields editFieldsOf(const PlayerRecord& record);
 
-// A money field's text as a decimal number: leading blanks allowed; text that is not one
-// (infinity, NaN and hexadecimal forms included) gives 0.
-float parseMoney(const std::string& text);
-
 // Applies to current (the record re-read under its lock) only what the editor changed from
-// shown to edited: the name, the password, each privilege bit, each money field. Money booked
+// shown to edited: the name, the password, each privilege bit, each money field (read to the
+// cent by parseMoney; text that is not a number gives 0). Money booked
 // by another station while the dialog was open is therefore kept unless the field was edited.
 PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& shown,
                               const PlayerEditFields& edited);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/amount_line.h"
 #include "common/amounts.h"
 #include "common/setup_record.h"
 #include "platform/system.h"
@@ -9,14 +10,12 @@
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"
-#include "tui/input_line.h"
 #include "tui/label.h"
-#include "tui/message_box.h"
 #include "tui/program.h"
 
 namespace {
 
-constexpr int kMoneyLength = 10;
+constexpr int kMoneyLength = kStartingMoneyWidth;
 
 // The dialog's data, in the insertion order of its data-carrying controls.
 #pragma pack(push, 1)
@@ -28,28 +27,8 @@ struct ConfigurationData {
 static_assert(sizeof(ConfigurationData) == 13);
 static_assert(offsetof(ConfigurationData, startingMoney) == 2);
 
-// Refuses OK while the starting money could not be shown again in its field.
-class TConfigurationDialog : public TDialog {
-public:
-    TConfigurationDialog() : TDialog(TRect(4, 1, 68, 16), "System Configuration") {}
-
-    bool valid(uint16_t command) override {
-        if (command == cmOK && money &&
-            !startingMoneyFits(static_cast<float>(parseDecimal(money->text())))) {
-            // The widest amounts that fit: the floats nearest -999,999.99 and 9,999,999.99 do not.
-            messageBox("Starting money must lie between -999,999.94 and 9,999,999.00.",
-                       mfError | mfOKButton);
-            money->select();
-            return false;
-        }
-        return TDialog::valid(command);
-    }
-
-    TInputLine* money = nullptr;
-};
-
-TConfigurationDialog* makeDialog() {
-    auto* d = new (std::nothrow) TConfigurationDialog;
+TDialog* makeDialog() {
+    auto* d = new (std::nothrow) TDialog(TRect(4, 1, 68, 16), "System Configuration");
     if (!d) return nullptr;
     auto* options = new TCheckBoxes(
         TRect(4, 3, 52, 7),
@@ -57,9 +36,9 @@ TConfigurationDialog* makeDialog() {
          "Create Category Privilege for New Accounts", "Referee Bet Privilege for New Accounts"});
     d->insert(options);
     d->insert(new TLabel(TRect(4, 2, 35, 3), "Options", options));
-    d->money = new TInputLine(TRect(22, 10, 36, 11), kMoneyLength + 1);
-    d->insert(d->money);
-    d->insert(new TLabel(TRect(4, 10, 22, 11), "Starting money: $", d->money));
+    auto* money = new TAmountLine(TRect(22, 10, 36, 11), kMoneyLength + 1, "Starting money");
+    d->insert(money);
+    d->insert(new TLabel(TRect(4, 10, 22, 11), "Starting money: $", money));
     d->insert(new TButton(TRect(50, 9, 60, 11), "Cancel", cmCancel, bfNormal));
     d->insert(new TButton(TRect(50, 12, 60, 14), "~O~K", cmOK, bfDefault));
     return d;
@@ -68,7 +47,7 @@ TConfigurationDialog* makeDialog() {
 }  // namespace
 
 void runSystemConfiguration() {
-    TConfigurationDialog* dialog = makeDialog();
+    TDialog* dialog = makeDialog();
     if (!dialog) platform::exitProgram(255);
 
     loadSetup();  // another station may have changed it
@@ -80,13 +59,14 @@ void runSystemConfiguration() {
     ConfigurationData data{};
     data.options = static_cast<uint16_t>(setupRecord.newAccountPrivileges << 1 |
                                          setupRecord.disallowNewAccounts);
-    std::string money = startingMoneyText(setupRecord.startingMoney);
+    const std::string money = startingMoneyText(setupRecord.startingMoney);
     std::memcpy(data.startingMoney, money.c_str(), money.size() + 1);
 
-    // A dialog that fails the validity check counts as cancelled.
+    // A dialog that fails the validity check counts as cancelled. The money line refuses an
+    // amount it could not show again; its text left as shown keeps the amount stored.
     if (TProgram::application->executeDialog(dialog, &data) == cmCancel) return;
     setupRecord.newAccountPrivileges = static_cast<uint16_t>(data.options >> 1);
     setupRecord.disallowNewAccounts = data.options & 1;
-    setupRecord.startingMoney = static_cast<float>(parseDecimal(data.startingMoney));
+    if (money != data.startingMoney) setupRecord.startingMoney = parseMoney(data.startingMoney);
     if (!saveSetup()) platform::showLockFailure(platform::LockResult::abandoned);
 }

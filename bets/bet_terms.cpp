@@ -109,6 +109,9 @@ std::vector<std::string> checkFixedOdds(int oddsFor, int oddsAgainst, const BetR
     return messages;
 }
 
+// The characters the Pool Size dialog's stake line holds.
+constexpr size_t kStakeWidth = sizeof(PoolSizeData::stake) - 1;
+
 PoolSizeData poolSizeOf(const BetRecord& bet) {
     PoolSizeData data{};
     putField(data.outcomes, platform::printfText("%d", bet.oddsFor));
@@ -122,20 +125,23 @@ std::vector<std::string> takePoolSize(const PoolSizeData& typed, const PoolSizeD
                                       BetRecord& bet, const BetRecord* lockedOdds) {
     const int outcomes = parseWholeNumber(typed.outcomes, sizeof typed.outcomes);
     const bool stakeTyped = fieldText(typed.stake) != fieldText(shown.stake);
-    const float stake = stakeTyped
-                            ? static_cast<float>(parseDecimal(fieldText(typed.stake).c_str()))
-                            : bet.totalAgainst;
+    const double stake = stakeTyped ? parseAmount(fieldText(typed.stake).c_str()) : bet.totalAgainst;
     std::vector<std::string> messages;
     if (outcomes < 2 || outcomes > kMaxPoolOutcomes) {
         messages.emplace_back("Outcomes cannot be less than 2 or more than 365.");
     }
-    if (!(stake >= 0.01f)) messages.emplace_back("Bet must be greater than or equal to $0.01.");
+    if (!(stake >= 0.01f)) {
+        messages.emplace_back("Bet must be greater than or equal to $0.01.");
+    } else if (stakeTyped && !amountFits(stake, kStakeWidth)) {
+        messages.push_back("Bet must lie between $0.01 and $" +
+                           groupedAmount(amountBounds(kStakeWidth).highest) + ".");
+    }
     if (lockedOdds && (outcomes != lockedOdds->oddsFor || stakeTyped)) {
         messages.emplace_back(kWagersPlacedMessage);
     }
     if (!messages.empty()) return messages;
     bet.oddsFor = static_cast<int16_t>(outcomes);
-    bet.totalAgainst = stake;
+    bet.totalAgainst = static_cast<float>(stake);
     bet.flags = static_cast<uint8_t>(bet.flags & ~(boMultipleBettors | boMultipleOutcomes));
     if (typed.options & poolMultipleBettors) bet.flags |= boMultipleBettors;
     if (typed.options & poolMultipleOutcomes) bet.flags |= boMultipleOutcomes;

@@ -1,26 +1,39 @@
 #include "common/amounts.h"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-constexpr size_t kFieldLength = 10;
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-}  // namespace
-
-std::string startingMoneyText(float amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%-8.2f", static_cast<double>(amount));
-    return std::string(text).substr(0, kFieldLength);
+// An exponent's digits, held within a range where every double has already over- or underflowed.
+long exponentValue(const char* digits, const char* end) {
+    long value = 0;
+    for (const char* p = digits; p < end && value < 100000; ++p) value = value * 10 + (*p - '0');
+    return value;
 }
 
-double parseDecimal(const char* text) {
+std::string twoDecimals(float amount) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(amount));
+    return text;
+}
+
+// The widest float between start and zero whose two-decimal form fits width characters.
+float widestFitting(double start, size_t width) {
+    auto amount = static_cast<float>(start);
+    while (twoDecimals(amount).size() > width) amount = std::nextafter(amount, 0.0f);
+    return amount;
+}
+
+}  // namespace
+
+double parseAmount(const char* text) {
     const char* p = text;
     while (*p == ' ' || *p == '\t') ++p;
     bool negative = false;
@@ -35,27 +48,53 @@ double parseDecimal(const char* text) {
         while (isDigit(*end)) ++end, digits = true;
     }
     if (!digits) return 0.0;
-    bool tinyExponent = false;
+    long exponent = 0;
     if (*end == 'e' || *end == 'E') {
-        const char* exponent = end + 1;
-        bool minus = *exponent == '-';
-        if (*exponent == '+' || *exponent == '-') ++exponent;
-        if (isDigit(*exponent)) {
-            tinyExponent = minus;
-            end = exponent;
-            while (isDigit(*end)) ++end;
-        }
+        const char* e = end + 1;
+        const bool minus = *e == '-';
+        if (*e == '+' || *e == '-') ++e;
+        const char* exponentEnd = e;
+        while (isDigit(*exponentEnd)) ++exponentEnd;
+        if (exponentEnd > e) exponent = (minus ? -1 : 1) * exponentValue(e, exponentEnd);
     }
+    // The number of cents: the same digits with the exponent raised by two, so that the decimal
+    // text is rounded once, to the double nearest it, before it is rounded to whole cents.
+    const std::string cents = std::string(start, end) + 'e' + std::to_string(exponent + 2);
     double value = 0.0;
-    if (std::from_chars(start, end, value).ec == std::errc::result_out_of_range) {
-        value = tinyExponent ? 0.0 : HUGE_VAL;
+    if (std::from_chars(cents.data(), cents.data() + cents.size(), value).ec ==
+        std::errc::result_out_of_range) {
+        value = exponent + 2 < 0 ? 0.0 : HUGE_VAL;
     }
+    value = std::round(value) / 100.0;
     return negative ? -value : value;
 }
 
-bool startingMoneyFits(float amount) {
-    if (!std::isfinite(amount)) return false;
+float parseMoney(const std::string& text) {
+    const double amount = parseAmount(text.c_str());
+    if (!(std::fabs(amount) <= FLT_MAX)) return amount < 0 ? -HUGE_VALF : HUGE_VALF;
+    return static_cast<float>(amount);
+}
+
+AmountBounds amountBounds(size_t width) {
+    const double highest = std::pow(10.0, static_cast<double>(width) - 3) - 0.01;
+    const double lowest = -(std::pow(10.0, static_cast<double>(width) - 4) - 0.01);
+    return {widestFitting(lowest, width), widestFitting(highest, width)};
+}
+
+bool amountFits(double amount, size_t width) {
+    if (!(std::fabs(amount) <= FLT_MAX)) return false;
+    return twoDecimals(static_cast<float>(amount)).size() <= width;
+}
+
+std::string groupedAmount(float amount) {
+    std::string text = twoDecimals(amount);
+    const size_t digitsStart = text[0] == '-' ? 1 : 0;
+    for (size_t at = text.find('.'); at > digitsStart + 3; at -= 3) text.insert(at - 3, ",");
+    return text;
+}
+
+std::string startingMoneyText(float amount) {
     char text[64];
-    int length = std::snprintf(text, sizeof text, "%.2f", static_cast<double>(amount));
-    return length > 0 && static_cast<size_t>(length) <= kFieldLength;
+    std::snprintf(text, sizeof text, "%-8.2f", static_cast<double>(amount));
+    return std::string(text).substr(0, kStartingMoneyWidth);
 }

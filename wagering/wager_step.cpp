@@ -1,7 +1,7 @@
 #include "wagering/wager_step.h"
 
-#include "accounts/player_edit.h"
 #include "bets/bet_buffer.h"
+#include "common/amounts.h"
 #include "platform/printf_text.h"
 #include "wagering/money.h"
 

@@ -32,8 +32,8 @@ struct WagerDecision {
 WagerDecision decidePoolWager(const BetRecord& bet, const WagerTally& tally,
                               unsigned selectedOutcome, float freeFunds);
 
-// Other kinds: the texts of the two amount fields, read as decimal numbers (text that is not a
-// number reads 0). Checks, in order: a negative amount, an amount above the free funds (an
+// Other kinds: the texts of the two amount fields, read as decimal numbers to the nearest cent
+// (text that is not a number reads 0). Checks, in order: a negative amount, an amount above the free funds (an
 // amount equal to them is accepted), both amounts 0 (no wager), both amounts given.
 WagerDecision decideWager(const BetRecord& bet, const char* forText, const char* againstText,
                           float freeFunds);

@@ -170,6 +170,38 @@ TEST_F(PlayersTest, EditingOnesOwnAccountShowsTheMoneyAtOnceAndPrivilegesAtTheNe
     EXPECT_EQ(+stored(0).privileges, 0x1F & ~pvAccountsManager);
 }
 
+TEST_F(PlayersTest, MoneyTheFieldCannotShowAgainIsRefusedAndTheRestTakenToTheCent) {
+    const std::vector<uint8_t> before = readDataFile("wg_names.dat");
+    const auto refused = [this, &before](const char* field) {
+        return [this, &before, field](const MemoryBackend& s) {
+            // "... must lie between -9,999.99 and 99,999.99.", wrapped.
+            EXPECT_TRUE(shows(s, std::string(field) + " must lie between")) << dump(s);
+            EXPECT_TRUE(shows(s, "-9,999.99")) << dump(s);
+            EXPECT_TRUE(shows(s, "and 99,999.99.")) << dump(s);
+            EXPECT_EQ(readDataFile("wg_names.dat"), before) << "nothing stored";
+        };
+    };
+    logIn("Ann", "secret")
+        .command(cmEditPlayers)
+        .key(kbDown)
+        .type("\n")
+        .key(kbTab)
+        .key(kbTab)
+        .key(kbTab)
+        .type("1e39\n")
+        .check(refused("Free funds"))
+        .type("\n")  // the message's OK: the dialog stays open on the free funds
+        .type("12.345")
+        .key(kbTab)
+        .type("100000\n")
+        .check(refused("Staked"))
+        .type("\n")
+        .type("0.004\n");
+    ASSERT_EQ(runApp(), kLeftNormally) << dump(screen);
+    EXPECT_FLOAT_EQ(+stored(1).freeFunds, 12.35f);
+    EXPECT_FLOAT_EQ(+stored(1).staked, 0.0f);
+}
+
 TEST_F(PlayersTest, ANameEditedToEmptyLeavesThePickerAtTheNextLogin) {
     // Bob's name line emptied: Ann edits it away, and Bob can no longer log in.
     logIn("Ann", "secret")

@@ -229,7 +229,7 @@ TEST_F(CreateBetTest, APoolTakesItsSizeAfterTheRefereeWithinItsLimits) {
     screen.check([](const MemoryBackend& s) {
         EXPECT_TRUE(shows(s, "Pool Size") && shows(s, "0.00")) << dump(s);
     });
-    screen.type("1").key(kbTab).type("0.009\n");
+    screen.type("1").key(kbTab).type("0.004\n");
     acknowledge(screen, {"Outcomes cannot be less than 2 or more than 365.",
                          "Bet must be greater than or equal to $0.01."});
     screen.key(kbShiftTab).type("366").key(kbTab).key(kbTab).type(" \n");

@@ -121,17 +121,6 @@ TEST(PlayerEditTest, FieldsAsTheDialogShowsThem) {
     EXPECT_EQ(f.staked, "    2.50");
 }
 
-TEST(PlayerEditTest, MoneyTexts) {
-    EXPECT_FLOAT_EQ(parseMoney("   12.50"), 12.5f);
-    EXPECT_FLOAT_EQ(parseMoney("-3"), -3.0f);
-    EXPECT_FLOAT_EQ(parseMoney("abc"), 0.0f);
-    EXPECT_FLOAT_EQ(parseMoney(""), 0.0f);
-    // Only decimal numbers: no infinity, NaN or hexadecimal forms reach a balance.
-    EXPECT_FLOAT_EQ(parseMoney("inf"), 0.0f);
-    EXPECT_FLOAT_EQ(parseMoney("  nan"), 0.0f);
-    EXPECT_FLOAT_EQ(parseMoney("0x1A"), 0.0f);
-}
-
 TEST(PlayerEditTest, OnlyChangedFieldsReachTheCurrentRecord) {
     const PlayerRecord read = makeRecord("Ann", "old", 0x05, 100.0f, 0.0f);
     const PlayerEditFields shown = editFieldsOf(read);

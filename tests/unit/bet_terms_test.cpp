@@ -155,6 +155,7 @@ PoolSizeData poolFields(const char* outcomes, const char* stake, uint16_t option
 TEST(BetTerms, PoolLimits) {
     const std::string outcomes = "Outcomes cannot be less than 2 or more than 365.";
     const std::string stake = "Bet must be greater than or equal to $0.01.";
+    const std::string wide = "Bet must lie between $0.01 and $9,999.99.";
     struct Case {
         const char* outcomes;
         const char* stake;
@@ -168,7 +169,9 @@ TEST(BetTerms, PoolLimits) {
     EXPECT_STREQ(shown.stake, "0.00   ");
     for (const Case& c :
          {Case{"2", "0.01", {}}, Case{"365", "5", {}}, Case{"1", "0.01", {outcomes}},
-          Case{"366", "0.01", {outcomes}}, Case{"12", "0.009", {stake}},
+          Case{"366", "0.01", {outcomes}}, Case{"12", "0.004", {stake}},
+          Case{"12", "0.005", {}},  // a cent, as the stake is shown
+          Case{"12", "9999.99", {}}, Case{"12", "10000", {wide}}, Case{"1", "1e39", {outcomes, wide}},
           Case{"1", "0.00   ", {outcomes, stake}}, Case{"12", "-3", {stake}}}) {
         BetRecord bet = fresh;
         EXPECT_EQ(takePoolSize(poolFields(c.outcomes, c.stake), shown, bet, nullptr), c.expected)
@@ -180,6 +183,8 @@ TEST(BetTerms, PoolLimits) {
     EXPECT_EQ(bet.oddsFor, 12);
     EXPECT_EQ(bet.totalAgainst, 0.01f);
     EXPECT_EQ(bet.flags, boMultipleBettors);
+    ASSERT_TRUE(takePoolSize(poolFields("12", "2.675"), shown, bet, nullptr).empty());
+    EXPECT_EQ(bet.totalAgainst, 2.68f);
 }
 
 TEST(BetTerms, ProposedLinesEndInABlankAndALineFeedAndComeBackAsTheMemoHadThem) {

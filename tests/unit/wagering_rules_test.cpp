@@ -235,6 +235,12 @@ TEST(WagerStep, ChecksInOrder) {
         {"5", "30", 20, V::rejected, "You have only $   20.00 to bet."},
         {"30", "", 20, V::rejected, "You have only $   20.00 to bet."},
         {"1e39", "", 20, V::rejected, "You have only $   20.00 to bet."},  // beyond a float
+        // Amounts are taken to the cent: less than half a cent is no wager, and what rounds to
+        // the free funds is within them.
+        {"0.001", "", 83, V::noWager, ""},
+        {"", "0.004", 83, V::noWager, ""},
+        {"82.999", "", 83, V::accepted, ""},
+        {"83.005", "", 83, V::rejected, "You have only $   83.00 to bet."},
         {"-5", "", 20, V::rejected, "Amounts cannot be negative."},
         {"", "-0.01", 20, V::rejected, "Amounts cannot be negative."},
         {"-5", "30", 20, V::rejected, "Amounts cannot be negative."},  // before the free funds
@@ -251,7 +257,7 @@ TEST(WagerStep, ChecksInOrder) {
 TEST(WagerStep, AcceptedWagerRaisesOneSide) {
     const BetRecord bet = betWith(even, {{1, 10}, {2, -4}});
 
-    WagerDecision forWager = decideWager(bet, "7.25", "", 100);
+    WagerDecision forWager = decideWager(bet, "7.245", "", 100);
     EXPECT_FLOAT_EQ(forWager.wagerFor, 7.25f);
     EXPECT_FLOAT_EQ(forWager.wagerAgainst, 0);
     EXPECT_FLOAT_EQ(forWager.totalFor, 17.25f);
