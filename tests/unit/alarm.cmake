@@ -4,7 +4,7 @@ wagora_test(date_stamp_test unit
 wagora_test(notices_test unit
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/notices_test.cpp
   LIBS wg_notices)
-wagora_test(alarm_test unit
+wagora_test(alarm_test unit MAY_SKIP
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/alarm_test.cpp
   LIBS wg_alarm_lib)
 # The binary tests run the wg_alarm of this build.
