@@ -2,8 +2,20 @@
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux strace dpkg-dev man-db nlohmann-json3-dev python3 chromium lintian
 PREFIX ?= /usr/local
 WAGORA ?= $(CURDIR)/data
+# What make run needs, and the programs its first game uses.
+PROGRAMS := wagora wg_alarm wg_check
 
-.PHONY: all deps build run test test-asan stress fuzz bench install package clean
+# Compile jobs: one a core, and no more than the available memory holds at 512 MiB a job (the
+# heaviest files, the tests that use GoogleTest, take about 360 MiB each). JOBS=n on the command
+# line, or CMAKE_BUILD_PARALLEL_LEVEL in the environment, sets another number.
+JOBS ?= $(or $(CMAKE_BUILD_PARALLEL_LEVEL),$(shell \
+  cores=$$(nproc 2>/dev/null || echo 1); \
+  memory=$$(awk '/^MemAvailable:/ { print int($$2 / 524288) }' /proc/meminfo 2>/dev/null); \
+  jobs=$$(( $${memory:-1} < cores ? $${memory:-1} : cores )); \
+  echo $$(( jobs < 1 ? 1 : jobs ))))
+BUILD = cmake --build --parallel $(JOBS) --preset
+
+.PHONY: all deps build programs run test test-asan stress fuzz bench install package clean
 
 all: build
 
@@ -16,11 +28,17 @@ deps:
 	  else sudo apt-get update -qq && sudo apt-get install -y -qq $$missing; fi; \
 	fi
 
+# Everything, the tests included.
 build: deps
 	cmake --preset debug >/dev/null
-	cmake --build --preset debug
+	$(BUILD) debug
 
-run: build
+# The programs only.
+programs: deps
+	cmake --preset debug >/dev/null
+	$(BUILD) debug --target $(PROGRAMS)
+
+run: programs
 	@mkdir -p "$(WAGORA)"
 	@[ -e "$(WAGORA)/read.me" ] || cp docs/read.me "$(WAGORA)/read.me" 2>/dev/null || true
 	WAGORA="$(WAGORA)" ./build/debug/wagora
@@ -38,29 +56,29 @@ stress: build
 fuzz: deps
 	@if ! command -v clang++ >/dev/null; then echo "make fuzz: clang++ is not installed"; exit 0; fi; \
 	cmake --preset fuzz >/dev/null && \
-	cmake --build --preset fuzz --target record_decoders_fuzz chain_walks_fuzz check_reader_fuzz && \
+	$(BUILD) fuzz --target record_decoders_fuzz chain_walks_fuzz check_reader_fuzz && \
 	bash tests/fuzz/run_all.sh build/fuzz 60
 
 test-asan: deps
 	cmake --preset asan >/dev/null
-	cmake --build --preset asan
+	$(BUILD) asan
 	ctest --preset asan
 
 bench: deps
 	cmake --preset release >/dev/null
-	cmake --build --preset release
+	$(BUILD) release
 	bash bench/run_all.sh build/release
 
 # DESTDIR, when set, is honoured by cmake --install.
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
-	cmake --build --preset release
+	$(BUILD) release
 	cmake --install build/release
 
 # A Debian package of the release build, installing under /usr, in build/release.
 package: deps
 	cmake --preset release >/dev/null
-	cmake --build --preset release --target package
+	$(BUILD) release --target package
 
 clean:
 	rm -rf build
