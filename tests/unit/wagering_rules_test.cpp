@@ -64,6 +64,12 @@ BetRecord betWith(const Terms& terms, const std::vector<Wager>& wagers) {
     return bet;
 }
 
+std::vector<WagerSlot> slotsOf(const std::vector<Wager>& wagers) {
+    std::vector<WagerSlot> slots;
+    for (const Wager& w : wagers) slots.push_back({w.player, w.amount});
+    return slots;
+}
+
 WagerTally tallyOf(const BetRecord& bet, const std::vector<Wager>& wagers, int16_t viewer) {
     WagerTally tally;
     std::memset(&tally, 0xAB, sizeof tally);  // the reset must clear what a former bet left
@@ -342,9 +348,7 @@ Settled settle(const BetRecord& bet, const std::vector<Wager>& wagers, int choic
                                                : w.amount;
         r.staked += stake;
     }
-    std::vector<WagerSlot> slots;
-    for (const Wager& w : wagers) slots.push_back({w.player, w.amount});
-    const int bookAs = bookedChoice(choice, bet, pool, slots);
+    const int bookAs = bookedChoice(choice, bet, pool, slotsOf(wagers));
     SettlementPots pots = startingPots(bet);
     for (const Wager& w : wagers) {
         SlotBooking b = settleSlot(bookAs, bet, pool, pots, w.amount);
@@ -554,9 +558,8 @@ TEST(Settlement, OnlyABetNobodyCanWinIsBookedAsCanceled) {
         {"Cancel", floatingOdds, againstOnly, brCanceled, {}, brCanceled},
     };
     for (const Case& c : cases) {
-        std::vector<WagerSlot> slots;
-        for (const Wager& w : c.wagers) slots.push_back({w.player, w.amount});
-        EXPECT_EQ(bookedChoice(c.choice, betWith(c.terms, c.wagers), c.pool, slots), c.booked)
+        EXPECT_EQ(bookedChoice(c.choice, betWith(c.terms, c.wagers), c.pool, slotsOf(c.wagers)),
+                  c.booked)
             << c.name;
     }
 }
