@@ -6,6 +6,7 @@
 #include "accounts/matching.h"
 #include "accounts/names_file.h"
 #include "common/setup_record.h"
+#include "platform/journal.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ int addedAccountNamed(const char* name, int knownCount, PlayerRecord& record) {
 OpenAccountResult openAccount(const char* name, const char* password, int knownCount, int16_t& id,
                               PlayerRecord& record) {
     platform::SharedFile& file = namesFile();
-    switch (file.lock(0, kHeaderLength)) {
+    platform::Transaction transaction;
+    platform::LockResult locked = transaction.begin();
+    if (locked == platform::LockResult::granted) locked = file.lock(0, kHeaderLength);
+    switch (locked) {
         case platform::LockResult::granted:
             break;
         case platform::LockResult::abandoned:
@@ -54,17 +58,23 @@ OpenAccountResult openAccount(const char* name, const char* password, int knownC
     std::memcpy(record.password, password, length);
     loadSetup();
     if (setupDamaged()) return endWith(OpenAccountResult::setupDamaged);
+    const SetupRecord loaded = setupRecord;
     record.privileges = setupRecord.newAccountPrivileges;
     record.freeFunds = setupRecord.startingMoney;
     record.staked = 0.0f;
 
-    // The template's write is this step's point of no return: the account follows it.
+    // The template loses its manager bits with the first account; the account follows it.
     setupRecord.newAccountPrivileges &= static_cast<uint16_t>(~kManagerBits);
-    if (!saveSetup()) return endWith(OpenAccountResult::abandoned);
-
-    id = playerCount;
-    writePlayerRecord(id, record);
-    ++playerCount;
-    const bool counted = writePlayerCount();
-    return endWith(counted ? OpenAccountResult::opened : OpenAccountResult::lockLost);
+    const int16_t newId = playerCount;
+    const bool written = saveSetup() && writePlayerRecord(newId, record) &&
+                         writePlayerCount(static_cast<int16_t>(newId + 1));
+    file.unlock(0, kHeaderLength);
+    if (!written || !transaction.commit()) {
+        setupRecord = loaded;
+        return platform::actionAbandoned() ? OpenAccountResult::abandoned
+                                           : OpenAccountResult::unwritten;
+    }
+    id = newId;
+    playerCount = static_cast<int16_t>(newId + 1);
+    return OpenAccountResult::opened;
 }

@@ -17,6 +17,7 @@
 #include "common/panel_texts.h"
 #include "common/paths.h"
 #include "common/setup_record.h"
+#include "platform/journal.h"
 #include "platform/shared_file.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
@@ -147,6 +148,10 @@ std::string askNewAccount(const std::string& typed) {
 // first (it also makes sure that byte-range locks work where they lie), then the names file.
 void openDataFiles(const LoginFiles& files) {
     if (namesFileOpen()) return;
+    if (!platform::openJournal()) {
+        showError("Unable to open or create " + platform::journalPath() + ".");
+        platform::exitProgram(kCannotStart);
+    }
     if (files.open) files.open();
     if (!openNamesFile()) {
         showError("Unable to open or create " + namesPath + ".");
@@ -212,6 +217,8 @@ int openNewAccount(const std::string& typed, int knownCount) {
         case OpenAccountResult::setupDamaged:
             reportSetupDamaged();
             platform::exitProgram(kCannotStart);
+        case OpenAccountResult::unwritten:  // its transaction said which file
+            platform::exitProgram(kCannotStart);
     }
     addPlayerLine(id, account);
     return id;
@@ -226,6 +233,9 @@ void login(const LoginFiles& files) {
 
     openDataFiles(files);
     if (platform::actionAbandoned()) endForLock(platform::LockResult::abandoned);
+    // A change that a station left half done when it died is undone before anything is read.
+    const platform::LockResult recovered = platform::recoverJournal();
+    if (recovered != platform::LockResult::granted) endForLock(recovered);
     readPlayerCount();
     if (playerCountDamaged()) {
         reportNamesFileDamaged();

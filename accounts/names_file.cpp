@@ -31,9 +31,13 @@ void closeNamesFile() {
 
 bool openNamesFile() {
     if (file.isOpen()) return true;
-    if (file.open(namesPath, false)) return true;
-    if (!file.open(namesPath, true)) return false;
+    const bool existed = file.open(namesPath, false);
+    if (!existed && !file.open(namesPath, true)) return false;
+    file.journalWrites("Unable to write names file.");
+    if (existed) return true;
     // Another station may have created it a moment ago; only an empty file gets its count.
+    platform::Transaction transaction;
+    if (transaction.begin() != platform::LockResult::granted) return true;
     if (file.lock(0, kHeaderLength) != platform::LockResult::granted) return true;
     if (file.size() == 0) {
         playerCount = 0;
@@ -41,6 +45,7 @@ bool openNamesFile() {
         file.writeAt(0, zero, kHeaderLength);
     }
     file.unlock(0, kHeaderLength);
+    transaction.commit();
     return true;
 }
 
@@ -64,11 +69,16 @@ void reportNamesFileDamaged() {
                           "The names file " + namesPath + " is damaged.");
 }
 
-bool writePlayerCount() {
-    if (file.lock(0, kHeaderLength) != platform::LockResult::granted) return false;
-    const uint16_t count = static_cast<uint16_t>(playerCount);
-    const uint8_t bytes[kHeaderLength] = {static_cast<uint8_t>(count),
-                                          static_cast<uint8_t>(count >> 8)};
+bool writePlayerCount(int16_t count) {
+    const platform::LockResult locked = file.lock(0, kHeaderLength);
+    if (locked != platform::LockResult::granted) {
+        platform::failTransaction(
+            locked == platform::LockResult::lost ? "The data files cannot be locked." : nullptr);
+        return false;
+    }
+    const uint16_t value = static_cast<uint16_t>(count);
+    const uint8_t bytes[kHeaderLength] = {static_cast<uint8_t>(value),
+                                          static_cast<uint8_t>(value >> 8)};
     bool written = file.writeAt(0, bytes, kHeaderLength) == static_cast<long>(kHeaderLength);
     file.unlock(0, kHeaderLength);
     return written;
@@ -100,4 +110,15 @@ platform::LockResult lockPlayerRecord(int n) {
 
 void unlockPlayerRecord(int n) {
     file.unlock(playerRecordOffset(n), kPlayerRecordSize);
+}
+
+RecordChange recordChangeOf(platform::LockResult failed) {
+    return failed == platform::LockResult::abandoned ? RecordChange::abandoned
+                                                     : RecordChange::lockLost;
+}
+
+void reportRecordChange(RecordChange change) {
+    if (change == RecordChange::abandoned)
+        platform::showLockFailure(platform::LockResult::abandoned);
+    if (change == RecordChange::lockLost) platform::showLockFailure(platform::LockResult::lost);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "accounts/player_record.h"
+#include "platform/journal.h"
 #include "platform/shared_file.h"
 
 // The most accounts the player table holds.
@@ -18,6 +19,7 @@ constexpr uint32_t playerRecordOffset(int n) {
 }
 
 // Opens namesPath, creating it with playerCount 0 when missing; true when the file is open.
+// Its writes are journalled ("Unable to write names file.").
 bool openNamesFile();
 bool namesFileOpen();
 void closeNamesFile();
@@ -32,30 +34,41 @@ int16_t readPlayerCount();
 bool playerCountDamaged();
 // Says which file is damaged: "The names file <path> is damaged." (platform::showMessage).
 void reportNamesFileDamaged();
-// Writes playerCount under the header lock (bytes 0-1). False when the lock was lost.
-bool writePlayerCount();
+// Writes count under the header lock (bytes 0-1), in the caller's transaction. False when the
+// lock's wait was given up or the lock lost, or the count was not written; but for an abandoned
+// wait the transaction has failed saying why.
+bool writePlayerCount(int16_t count);
 
 // Reads and unscrambles record n. A record that cannot be read whole is returned all zero
 // (an empty name, which no login matches) and the result is false.
 bool readPlayerRecord(int n, PlayerRecord& record);
-// Scrambles a copy of record and writes it as record n; false when not written whole.
+// Scrambles a copy of record and writes it as record n, in the caller's transaction; false when
+// not written whole.
 bool writePlayerRecord(int n, const PlayerRecord& record);
 
 // The lock of record n's 50 bytes: granted, lost or abandoned (nothing may be written then).
 platform::LockResult lockPlayerRecord(int n);
 void unlockPlayerRecord(int n);
 
-// Locks record n, reads it, lets change edit it, writes it back and unlocks; what the file
-// holds meanwhile (money booked by another station) survives except for what change sets. The
-// record as written is left in record. The lock's result: unless granted, nothing is read,
-// changed or written; a failed write is not reported.
+// How a change of a record ended: stored, or nothing of it stays written.
+enum class RecordChange { stored, abandoned, lockLost, unwritten };
+RecordChange recordChangeOf(platform::LockResult failed);
+// Says what an abandoned wait or a lost lock left undone (platform::showLockFailure); a failed
+// write has been said by its transaction.
+void reportRecordChange(RecordChange change);
+
+// In a transaction (joining the caller's): locks record n, reads it, lets change edit it, writes
+// it back and unlocks; what the file holds meanwhile (money booked by another station)
+// survives except for what change sets. The record as written is left in record.
 template <typename Change>
-platform::LockResult updatePlayerRecord(int n, PlayerRecord& record, Change change) {
-    const platform::LockResult locked = lockPlayerRecord(n);
-    if (locked != platform::LockResult::granted) return locked;
+RecordChange updatePlayerRecord(int n, PlayerRecord& record, Change change) {
+    platform::Transaction transaction;
+    platform::LockResult locked = transaction.begin();
+    if (locked == platform::LockResult::granted) locked = lockPlayerRecord(n);
+    if (locked != platform::LockResult::granted) return recordChangeOf(locked);
     readPlayerRecord(n, record);
     change(record);
-    writePlayerRecord(n, record);
+    const bool written = writePlayerRecord(n, record);
     unlockPlayerRecord(n);
-    return locked;
+    return written && transaction.commit() ? RecordChange::stored : RecordChange::unwritten;
 }

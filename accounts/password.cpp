@@ -6,7 +6,6 @@
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
 #include "accounts/ui_support.h"
-#include "platform/user_message.h"
 #include "tui/button.h"
 #include "tui/dialog.h"
 #include "tui/label.h"
@@ -86,11 +85,10 @@ void changePassword() {
         return;
     }
 
-    const platform::LockResult locked = storePassword(first);
-    if (locked != platform::LockResult::granted) platform::showLockFailure(locked);
+    reportRecordChange(storePassword(first));
 }
 
-platform::LockResult storePassword(const std::string& password) {
+RecordChange storePassword(const std::string& password) {
     const size_t length = std::min(password.size(), kPasswordSize);
     PlayerRecord record;
     return updatePlayerRecord(CurrentPlayer.id, record, [&](PlayerRecord& r) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/shared_file.h"
+#include "accounts/names_file.h"
 #include "tui/input_line.h"
 
 // The characters typed into whichever password line is in the dialog being run: appended by
@@ -27,7 +27,6 @@ public:
 
 // Handler of cmChangePassword: the logged-in player types a new password twice.
 void changePassword();
-// Stores password (its first 12 characters) as the logged-in player's: his record is re-read
-// under its lock, so that money booked meanwhile by another station stays. The lock's result;
-// nothing is written unless granted.
-platform::LockResult storePassword(const std::string& password);
+// Stores password (its first 12 characters) as the logged-in player's, in a transaction: his
+// record is re-read under its lock, so that money booked meanwhile by another station stays.
+RecordChange storePassword(const std::string& password);

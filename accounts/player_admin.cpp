@@ -11,7 +11,6 @@
 #include "accounts/ui_support.h"
 #include "common/amount_line.h"
 #include "platform/printf_text.h"
-#include "platform/user_message.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/dialog.h"
@@ -134,6 +133,5 @@ void editPlayers() {
     if (command == cmCancel) return;
 
     PlayerRecord written;
-    const platform::LockResult locked = storePlayerEdits(id, shown, edited, written);
-    if (locked != platform::LockResult::granted) platform::showLockFailure(locked);
+    reportRecordChange(storePlayerEdits(id, shown, edited, written));
 }

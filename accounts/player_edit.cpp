@@ -49,15 +49,12 @@ PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& show
     return current;
 }
 
-platform::LockResult storePlayerEdits(int id, const PlayerEditFields& shown,
-                                      const PlayerEditFields& edited, PlayerRecord& written,
-                                      PlayerRecord* previous) {
-    const platform::LockResult locked = updatePlayerRecord(id, written, [&](PlayerRecord& current) {
+RecordChange storePlayerEdits(int id, const PlayerEditFields& shown, const PlayerEditFields& edited,
+                              PlayerRecord& written, PlayerRecord* previous) {
+    const RecordChange change = updatePlayerRecord(id, written, [&](PlayerRecord& current) {
         if (previous) *previous = current;
         current = applyPlayerEdits(current, shown, edited);
     });
-    if (locked == platform::LockResult::granted && id == CurrentPlayer.id) {
-        takeCurrentPlayerRecord(written);
-    }
-    return locked;
+    if (change == RecordChange::stored && id == CurrentPlayer.id) takeCurrentPlayerRecord(written);
+    return change;
 }

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "accounts/names_file.h"
 #include "accounts/player_record.h"
-#include "platform/shared_file.h"
 
 struct PlayerEditFields {
     std::string name;      // at most 24 characters
@@ -26,10 +26,8 @@ PlayerEditFields editFieldsOf(const PlayerRecord& record);
 PlayerRecord applyPlayerEdits(PlayerRecord current, const PlayerEditFields& shown,
                               const PlayerEditFields& edited);
 
-// Stores a confirmed edit of record id: applyPlayerEdits on the record re-read under its lock.
-// written receives the record as written and, when given, previous the record as it was; the
-// logged-in player's figures follow his own record. The lock's result; nothing is written
-// unless granted.
-platform::LockResult storePlayerEdits(int id, const PlayerEditFields& shown,
-                                      const PlayerEditFields& edited, PlayerRecord& written,
-                                      PlayerRecord* previous = nullptr);
+// Stores a confirmed edit of record id in a transaction: applyPlayerEdits on the record re-read
+// under its lock. written receives the record as written and, when given, previous the record
+// as it was; once stored, the logged-in player's figures follow his own record.
+RecordChange storePlayerEdits(int id, const PlayerEditFields& shown, const PlayerEditFields& edited,
+                              PlayerRecord& written, PlayerRecord* previous = nullptr);

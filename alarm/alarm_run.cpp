@@ -9,6 +9,8 @@
 #include "alarm/compaction.h"
 #include "alarm/notice_display.h"
 #include "notices/notice_file.h"
+#include "platform/journal.h"
+#include "platform/user_message.h"
 
 namespace alarm_tool {
 
@@ -26,7 +28,11 @@ public:
         : options_(options), path_(path), console_(console), now_(bets::nowStamp()) {}
 
     void run() {
-        if (!file_.open(path_, false) && !openForShowingOnly()) return;
+        if (file_.open(path_, false)) {
+            file_.journalWrites("Unable to write notice file.");
+        } else if (!openForShowingOnly()) {
+            return;
+        }
         Step step;
         do {
             step = pass();
@@ -73,11 +79,19 @@ private:
         return Step::next;
     }
 
+    // Each notice is marked in a transaction of its own, so that a tool that dies leaves none
+    // half marked and no station waits for a player reading his notices.
     Step show(uint32_t offset, const uint8_t* seen, const NoticeRecord& record) {
         if (showOnly_) return printAndPlay(record) ? Step::next : Step::stop;
+        platform::Transaction transaction;
         bool replaced = false;
-        switch (
-            notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite, &replaced)) {
+        platform::LockResult begun = transaction.begin();
+        notices::MutexResult locked = notices::MutexResult::lockLost;
+        if (begun == platform::LockResult::granted) {
+            locked =
+                notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite, &replaced);
+        }
+        switch (locked) {
             case notices::MutexResult::locked:
                 break;
             case notices::MutexResult::cannotOpen:
@@ -108,6 +122,7 @@ private:
         }
         file_.writeAt(offset + notices::noticeKindOffset, &notices::nkDone, 1);
         notices::unlockNoticeFile(file_);
+        if (!transaction.commit()) return Step::stop;  // said on err
         playAndWait(record);
         return Step::next;
     }
@@ -143,8 +158,18 @@ private:
 
 int runAlarm(const Options& options, const std::string& dataDirectory, Console& console) {
     const std::string path = dataDirectory + notices::noticeFileName;
+    platform::useJournalIn(dataDirectory);
+    // What the journal's transactions say goes where the tool's own failures go.
+    const platform::MessageHook previous =
+        platform::setMessageHook([&console](platform::MessageKind, const std::string& text) {
+            std::fprintf(console.err, "wg_alarm: %s\n", text.c_str());
+        });
+    // A change that a station left half done when it died is undone before the notices are
+    // read; a directory this player may only read is shown all the same.
+    platform::recoverJournal();
     NoticeShower(options, path, console).run();
     if (options.id == 0) compactNoticeFile(path, dataDirectory, console.err);
+    platform::setMessageHook(previous);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "alarm/notice_display.h"
 #include "notices/notice_file.h"
+#include "platform/journal.h"
 #include "platform/system.h"
 
 namespace alarm_tool {
@@ -29,19 +30,15 @@ bool keep(const uint8_t* bytes) {
     return notices::noticePlayerId(bytes) != 0 || isShownKind(kind);
 }
 
-bool writeAll(int fd, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+bool writeAll(platform::SharedFile& out, const uint8_t* bytes, size_t count) {
+    if (count == 0) return true;
+    const long n = out.append(bytes, count);
+    if (n >= 0 && static_cast<size_t>(n) != count) errno = ENOSPC;
+    return n == static_cast<long>(count);
 }
 
-// Copies the records to keep from file to fd; false with errno on failure.
-bool copyKept(platform::SharedFile& file, int fd) {
+// Copies the records to keep from file to out; false with errno on failure.
+bool copyKept(platform::SharedFile& file, platform::SharedFile& replacement) {
     std::vector<uint8_t> in(noticeBlockRecords * noticeDiskSize);
     std::vector<uint8_t> out(in.size());
     uint32_t offset = 0;
@@ -60,10 +57,11 @@ bool copyKept(platform::SharedFile& file, int fd) {
         // A partial record can only be the file's last bytes; it stays as it is.
         size_t tail = static_cast<size_t>(got) - whole;
         std::memcpy(&out[kept], &in[whole], tail);
-        if (!writeAll(fd, out.data(), kept + tail)) return false;
+        if (!writeAll(replacement, out.data(), kept + tail)) return false;
         written += kept + tail;
         if (written - startedTo >= kWritebackBytes) {
-            ::sync_file_range(fd, startedTo, written - startedTo, SYNC_FILE_RANGE_WRITE);
+            ::sync_file_range(replacement.fd(), startedTo, written - startedTo,
+                              SYNC_FILE_RANGE_WRITE);
             startedTo = written;
         }
         if (static_cast<size_t>(got) < in.size()) return true;
@@ -73,15 +71,24 @@ bool copyKept(platform::SharedFile& file, int fd) {
 
 // Fills the new file like the old one: same permissions, so that every station can still
 // use it; then makes its contents durable before it takes the old one's name.
-bool writeReplacement(platform::SharedFile& file, int fd) {
+bool writeReplacement(platform::SharedFile& file, platform::SharedFile& replacement) {
     struct stat old {};
-    if (::fstat(file.fd(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) != 0) return false;
-    return copyKept(file, fd) && ::fsync(fd) == 0;
+    if (::fstat(file.fd(), &old) != 0 || ::fchmod(replacement.fd(), old.st_mode & 07777) != 0) {
+        return false;
+    }
+    return copyKept(file, replacement) && replacement.sync();
 }
 
 }  // namespace
 
 void compactNoticeFile(const std::string& path, const std::string& dataDirectory, std::FILE* err) {
+    // The write lock keeps every writer out while the file is copied and replaced; nothing is
+    // journalled, since the rename replaces the file whole or not at all.
+    platform::Transaction transaction;
+    if (transaction.begin() != platform::LockResult::granted) {
+        std::fputs("The data files cannot be locked.\n", err);
+        return;
+    }
     platform::SharedFile file;
     switch (notices::lockNoticeFile(file, path, notices::NoticeAccess::readWrite)) {
         case notices::MutexResult::locked:
@@ -100,6 +107,14 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     }
     int fd = -1;
     std::string temp = platform::createTempFile(dataDirectory, fd);
+    platform::SharedFile replacement;
+    if (!temp.empty()) {
+        ::close(fd);
+        if (!replacement.open(temp, false)) {
+            platform::deleteFile(temp);
+            temp.clear();
+        }
+    }
     if (temp.empty()) {
         std::fprintf(err,
                      "wg_alarm: cannot create a temporary file in %s: %s; "
@@ -107,13 +122,13 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
                      dataDirectory.empty() ? "." : dataDirectory.c_str(), std::strerror(errno));
         return;
     }
-    bool written = writeReplacement(file, fd);
+    bool written = writeReplacement(file, replacement);
     int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
+    replacement.close();
+    if (written && platform::renameFile(temp, path)) {
+        transaction.commit();
+        return;  // the mutex ends with file
     }
-    if (written && platform::renameFile(temp, path)) return;  // the mutex ends with file
     if (written) error = errno;
     platform::deleteFile(temp);
     std::fprintf(err,

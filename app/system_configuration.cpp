@@ -68,5 +68,7 @@ void runSystemConfiguration() {
     setupRecord.newAccountPrivileges = static_cast<uint16_t>(data.options >> 1);
     setupRecord.disallowNewAccounts = data.options & 1;
     if (money != data.startingMoney) setupRecord.startingMoney = parseMoney(data.startingMoney);
-    if (!saveSetup()) platform::showLockFailure(platform::LockResult::abandoned);
+    if (!saveSetup() && platform::actionAbandoned()) {
+        platform::showLockFailure(platform::LockResult::abandoned);
+    }
 }

@@ -1,5 +1,7 @@
 #include "bets/bet_chains.h"
 
+#include "platform/journal.h"
+
 namespace {
 
 // A link: 0 (none) or a record of the file other than the header.
@@ -23,40 +25,52 @@ BetStatus endUnderRecord0(BetStatus status) {
 
 }  // namespace
 
-BetStatus peekAllocation(const BetFileHeader& header, int16_t& record) {
+BetStatus allocateBetRecord(int16_t& record) {
     record = 0;
-    if (header.lastRecord < 0 || !linkInRange(header.settledHead, header)) return reportDamage();
-    if (header.settledHead == 0) {
-        if (header.lastRecord >= kMaxRecordNumber) return reportFull();
-        record = static_cast<int16_t>(header.lastRecord + 1);
-        return BetStatus::ok;
-    }
-    const BetRecord oldest = readBet(header.settledHead);
-    if (betState(oldest) != bsSettled || !linkInRange(oldest.nextLink, header) ||
-        oldest.nextLink == header.settledHead) {
-        return reportDamage();
-    }
-    record = header.settledHead;
-    return BetStatus::ok;
-}
-
-int16_t allocateBetRecord() {
     BetFileHeader header = readBetHeader();
-    int16_t record;
-    if (peekAllocation(header, record) != BetStatus::ok) return 0;
-    if (header.settledHead != 0) {
-        header.settledHead = readBet(record).nextLink;
-    } else {
-        header.lastRecord = record;
+    if (header.lastRecord < 0 || !linkInRange(header.settledHead, header)) return reportDamage();
+    const int16_t oldest = header.settledHead;
+    platform::LockResult locked = platform::LockResult::busy;
+    if (oldest != 0) {
+        // Tried once: a station may show this settled bet for as long as its player likes.
+        locked = tryLockBetRecord(oldest);
+        if (locked == platform::LockResult::lost) return BetStatus::lockLost;
     }
-    writeBetHeader(header);
-    return record;
+    int16_t n;
+    if (locked == platform::LockResult::granted) {
+        const BetRecord settled = readBet(oldest);
+        if (betState(settled) != bsSettled || !linkInRange(settled.nextLink, header) ||
+            settled.nextLink == oldest) {
+            unlockBetRecord(oldest);
+            return reportDamage();
+        }
+        n = oldest;
+        header.settledHead = settled.nextLink;
+    } else {
+        if (header.lastRecord >= kMaxRecordNumber) {
+            return oldest != 0 ? reportInUse(oldest) : reportFull();
+        }
+        n = static_cast<int16_t>(header.lastRecord + 1);
+        // Beyond the file's records: no station shows it, so the wait is short.
+        const BetStatus status = lockStatus(lockBetRecord(n));
+        if (status != BetStatus::ok) return status;
+        header.lastRecord = n;
+    }
+    if (!writeBetHeader(header)) {
+        unlockBetRecord(n);
+        return BetStatus::unwritten;
+    }
+    record = n;
+    return BetStatus::ok;
 }
 
 BetStatus appendNewBet(BetRecord& bet) {
     const int c = bet.category;
     if (!categoryInRange(c)) return reportDamage();
-    BetStatus status = lockStatus(lockBetRecord(0));
+    platform::Transaction transaction;
+    BetStatus status = lockStatus(transaction.begin());
+    if (status != BetStatus::ok) return status;
+    status = lockStatus(lockBetRecord(0));
     if (status != BetStatus::ok) return status;
 
     const BetFileHeader header = readBetHeader();
@@ -68,30 +82,29 @@ BetStatus appendNewBet(BetRecord& bet) {
         if (tail.nextLink != 0 || tail.category != c) return endUnderRecord0(reportDamage());
     }
     int16_t n;
-    status = peekAllocation(header, n);
-    if (status != BetStatus::ok) return endUnderRecord0(status);
-    status = lockStatus(lockBetRecord(n));
+    status = allocateBetRecord(n);
     if (status != BetStatus::ok) return endUnderRecord0(status);
 
-    // Point of no return: record 0 is held, so the allocation hands out n.
-    if (allocateBetRecord() != n) {
-        unlockBetRecord(n);
-        return endUnderRecord0(BetStatus::damaged);
-    }
-    bet.prevLink = t;
-    bet.nextLink = 0;
-    bet.number = n;
-    writeBet(n, bet);
+    BetRecord stored = bet;
+    stored.prevLink = t;
+    stored.nextLink = 0;
+    stored.number = n;
+    bool written = writeBet(n, stored);
     if (t != 0) {
         tail.nextLink = n;
-        writeBet(t, tail);
+        written = written && writeBet(t, tail);
     }
     BetFileHeader linked = readBetHeader();
     linked.categoryTail[c] = n;
     if (t == 0) linked.categoryHead[c] = n;
     ++linked.unsettledCount;
-    writeBetHeader(linked);
+    written = written && writeBetHeader(linked);
     unlockBetRecord(0);
+    if (!written || !transaction.commit()) {
+        unlockBetRecord(n);
+        return BetStatus::unwritten;
+    }
+    bet = stored;
     showUnsettledCount(linked.unsettledCount);
     return BetStatus::ok;
 }
@@ -122,50 +135,54 @@ BetStatus settleBetChain(int16_t a, int16_t result, int16_t winningOutcome) {
     if (bet.kind == bkPool) bet.oddsAgainst = winningOutcome;
     bet.nextLink = 0;
     setBetState(bet, bsSettled);
-    writeBet(a, bet);
+    bool written = writeBet(a, bet);
 
     if (p != 0) {
         before.nextLink = q;
-        writeBet(p, before);
+        written = written && writeBet(p, before);
     } else {
         header = readBetHeader();
         header.categoryHead[c] = q;
-        writeBetHeader(header);
+        written = written && writeBetHeader(header);
     }
     if (q != 0) {
         after.prevLink = p;
-        writeBet(q, after);
+        written = written && writeBet(q, after);
     } else {
         header = readBetHeader();
         header.categoryTail[c] = p;
-        writeBetHeader(header);
+        written = written && writeBetHeader(header);
     }
 
     header = readBetHeader();
     --header.unsettledCount;
     header.settledTail = a;
     if (oldTail == 0) header.settledHead = a;
-    writeBetHeader(header);
+    written = written && writeBetHeader(header);
     if (oldTail != 0) {
         BetRecord last = readBet(oldTail);
         last.nextLink = a;
-        writeBet(oldTail, last);
+        written = written && writeBet(oldTail, last);
     }
+    if (!written) return BetStatus::unwritten;
     showUnsettledCount(header.unsettledCount);
     return BetStatus::ok;
 }
 
-void writeBetKeepingLinks(int n, BetRecord& bet) {
+bool writeBetKeepingLinks(int n, BetRecord& bet) {
     const BetRecord stored = readBet(n);
     bet.prevLink = stored.prevLink;
     bet.nextLink = stored.nextLink;
-    writeBet(n, bet);
+    return writeBet(n, bet);
 }
 
 BetStatus writeBackBet(int n, BetRecord& bet) {
-    const BetStatus status = lockStatus(lockBetRecord(0));
+    platform::Transaction transaction;
+    BetStatus status = lockStatus(transaction.begin());
     if (status != BetStatus::ok) return status;
-    writeBetKeepingLinks(n, bet);
+    status = lockStatus(lockBetRecord(0));
+    if (status != BetStatus::ok) return status;
+    const bool written = writeBetKeepingLinks(n, bet);
     unlockBetRecord(0);
-    return BetStatus::ok;
+    return written && transaction.commit() ? BetStatus::ok : BetStatus::unwritten;
 }

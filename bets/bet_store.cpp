@@ -3,15 +3,18 @@
 #include <string>
 
 #include "common/panel_texts.h"
+#include "platform/journal.h"
+#include "platform/printf_text.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
 
 namespace {
 
 [[noreturn]] void failFatally(const char* message) {
-    platform::showMessage(platform::MessageKind::error, message);
-    // Other stations must not wait for a station that is gone.
+    // Other stations must not wait for a station that is gone, nor for its message box.
+    platform::endTransactionForAbort();
     betFile().unlockAll();
+    platform::showMessage(platform::MessageKind::error, message);
     platform::abortProgram();
 }
 
@@ -22,11 +25,21 @@ void readRecord(int n, uint8_t bytes[kBetRecordSize]) {
     }
 }
 
-void writeRecord(int n, const uint8_t bytes[kBetRecordSize]) {
-    if (betFile().writeAt(betRecordOffset(n), bytes, kBetRecordSize) !=
-        static_cast<long>(kBetRecordSize)) {
-        failFatally("Unable to write bet file.");
+bool writeRecord(int n, const uint8_t bytes[kBetRecordSize]) {
+    return betFile().writeAt(betRecordOffset(n), bytes, kBetRecordSize) ==
+           static_cast<long>(kBetRecordSize);
+}
+
+// A dead station's half-done change, now rolled back, explains what a reader found.
+bool undoneForReader() {
+    bool undone = false;
+    platform::recoverJournal(&undone);
+    if (undone) {
+        platform::showMessage(
+            platform::MessageKind::information,
+            "A change that another station left unfinished has been undone. Please try again.");
     }
+    return undone;
 }
 
 }  // namespace
@@ -69,22 +82,22 @@ BetFileHeader readBetHeader() {
     return decodeBetFileHeader(bytes);
 }
 
-void writeBet(int n, const BetRecord& bet) {
+bool writeBet(int n, const BetRecord& bet) {
     uint8_t bytes[kBetRecordSize];
     encodeBetRecord(bet, bytes);
-    writeRecord(n, bytes);
+    return writeRecord(n, bytes);
 }
 
-void writeContinuation(int n, const ContinuationRecord& record) {
+bool writeContinuation(int n, const ContinuationRecord& record) {
     uint8_t bytes[kBetRecordSize];
     encodeContinuationRecord(record, bytes);
-    writeRecord(n, bytes);
+    return writeRecord(n, bytes);
 }
 
-void writeBetHeader(const BetFileHeader& header) {
+bool writeBetHeader(const BetFileHeader& header) {
     uint8_t bytes[kBetRecordSize];
     encodeBetFileHeader(header, bytes);
-    writeRecord(0, bytes);
+    return writeRecord(0, bytes);
 }
 
 platform::LockResult lockBetRecord(int n) {
@@ -95,18 +108,32 @@ platform::LockResult lockBetRecordFor(int n, int timeoutMs) {
     return betFile().lockFor(betRecordOffset(n), kBetRecordSize, timeoutMs);
 }
 
+platform::LockResult tryLockBetRecord(int n) {
+    return betFile().tryLock(betRecordOffset(n), kBetRecordSize);
+}
+
 void unlockBetRecord(int n) {
     betFile().unlock(betRecordOffset(n), kBetRecordSize);
 }
 
 BetStatus reportDamage() {
-    platform::showMessage(platform::MessageKind::error, "The bet file is damaged.");
+    reportFoundDamage("The bet file is damaged.");
     return BetStatus::damaged;
+}
+
+void reportFoundDamage(const char* text) {
+    if (!undoneForReader()) platform::showMessage(platform::MessageKind::error, text);
 }
 
 BetStatus reportFull() {
     platform::showMessage(platform::MessageKind::error, "The bet file is full.");
     return BetStatus::full;
+}
+
+BetStatus reportInUse(int n) {
+    platform::showMessage(platform::MessageKind::warning,
+                          platform::printfText("Bet #%d is in use at another station.", n));
+    return BetStatus::inUse;
 }
 
 void showUnsettledCount(int count) {

@@ -12,12 +12,16 @@
 // the browser (or the new bet of its author) -> record 0 -> a previous continuation record ->
 // a player record -> the notice mutex.
 //
-// Failures. A read or write that does not transfer the whole record is fatal: "Unable to read
-// bet file." or "Unable to write bet file." goes through platform::showMessage, every lock of
-// the bet file is released, and the program aborts (platform::abortProgram, status 3). Reading
-// a record beyond the end of the file is such a failure. Damage found in a record's fields is
-// not fatal: the operations in bet_chains.h and wager_slots.h report it as BetStatus::damaged
-// with "The bet file is damaged." and write nothing more.
+// Writes. The bet file's handle is journalled (platform/journal.h): every write happens inside
+// a transaction, and one that does not transfer the whole record fails it, which then says
+// "Unable to write bet file." and is rolled back; the operations report BetStatus::unwritten.
+//
+// Failures. A read that does not transfer the whole record is fatal: the current transaction is
+// rolled back, every lock of the bet file is released, "Unable to read bet file." goes through
+// platform::showMessage, and the program aborts (platform::abortProgram, status 3). Reading a
+// record beyond the end of the file is such a failure. Damage found in a record's fields is not
+// fatal: the operations in bet_chains.h and wager_slots.h report it as BetStatus::damaged with
+// "The bet file is damaged." and write nothing.
 #pragma once
 
 #include <cstdint>
@@ -26,16 +30,19 @@
 #include "bets/bet_record.h"
 #include "platform/shared_file.h"
 
-// How a bet-file operation ended. Unless ok, the operation wrote nothing unless its own
-// comment says otherwise.
+// How a bet-file operation ended. Unless ok, nothing it wrote stays: its transaction is rolled
+// back.
 enum class BetStatus {
     ok,
-    abandoned,  // a lock wait was given up: nothing was written; the caller says so
+    abandoned,  // a lock wait was given up; the caller says so
     lockLost,   // a lock was lost: no further write reaches the file; the caller says so
                 // (both with platform::showLockFailure)
     damaged,    // "The bet file is damaged." was shown
     full,       // "The bet file is full." was shown
     linkError,  // "Link Error" was shown
+    unwritten,  // a write failed; the transaction said which file
+    refused,    // a check made inside the transaction refused the change; its message said why
+    inUse,      // "Bet #%d is in use at another station." was shown
 };
 
 // A lock's result as a status: granted is ok, lost is lockLost, anything else abandoned.
@@ -54,23 +61,34 @@ BetRecord readBet(int n);
 ContinuationRecord readContinuation(int n);
 BetFileHeader readBetHeader();
 
-// Writes record n. Writing record lastRecord + 1 extends the file by one record.
-void writeBet(int n, const BetRecord& bet);
-void writeContinuation(int n, const ContinuationRecord& record);
-void writeBetHeader(const BetFileHeader& header);
+// Writes record n, inside the caller's transaction. Writing record lastRecord + 1 extends the
+// file by one record. False when the record was not written whole: the transaction has failed.
+bool writeBet(int n, const BetRecord& bet);
+bool writeContinuation(int n, const ContinuationRecord& record);
+bool writeBetHeader(const BetFileHeader& header);
 
-// Waits until record n is locked (see platform::SharedFile::lock): granted, lost, or, while
-// the current action has written nothing, abandoned at the user's request.
+// Waits until record n is locked (see platform::SharedFile::lock): granted, lost, or abandoned
+// at the user's request.
 platform::LockResult lockBetRecord(int n);
 // Waits at most timeoutMs (the browser's one second): granted, busy or lost.
 platform::LockResult lockBetRecordFor(int n, int timeoutMs);
+// One attempt, for a record that may be on another station's screen: granted, busy or lost.
+platform::LockResult tryLockBetRecord(int n);
 // Ends one hold of record n.
 void unlockBetRecord(int n);
 
-// Shows "The bet file is damaged." and returns BetStatus::damaged.
+// A reader that meets damage first rolls back a change that a dead station left half done
+// (platform::recoverJournal): then it says "A change that another station left unfinished has
+// been undone. Please try again." (information), else "The bet file is damaged.". Returns
+// BetStatus::damaged.
 BetStatus reportDamage();
+// Shows text unless a dead station's half-done change explains it (see reportDamage): for
+// damage found outside a transaction, such as "Link Error".
+void reportFoundDamage(const char* text);
 // Shows "The bet file is full." and returns BetStatus::full.
 BetStatus reportFull();
+// Shows "Bet #n is in use at another station." (warning) and returns BetStatus::inUse.
+BetStatus reportInUse(int n);
 
 // The information panel's count of unsettled bets, formatted and repainted.
 void showUnsettledCount(int count);

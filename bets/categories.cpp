@@ -20,7 +20,9 @@ platform::SharedFile& categoryFile() {
 }
 
 void openCategoryFile() {
-    if (!file.isOpen()) file.open(categoriesPath, true);
+    if (!file.isOpen() && file.open(categoriesPath, true)) {
+        file.journalWrites("Unable to write category file.");
+    }
 }
 
 void closeCategoryFile() {

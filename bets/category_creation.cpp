@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bets/categories.h"
+#include "platform/journal.h"
 #include "platform/user_message.h"
 
 namespace {
@@ -22,6 +23,18 @@ CategoryCreation ended(CategoryOutcome outcome) {
 CategoryCreation endUnderRecord0(CategoryOutcome outcome) {
     unlockBetRecord(0);
     return ended(outcome);
+}
+
+// A lock's result as the creation's outcome: created stands for granted.
+CategoryOutcome lockOutcome(platform::LockResult result) {
+    switch (lockStatus(result)) {
+        case BetStatus::ok:
+            return CategoryOutcome::created;
+        case BetStatus::lockLost:
+            return CategoryOutcome::lockLost;
+        default:
+            return CategoryOutcome::abandoned;
+    }
 }
 
 }  // namespace
@@ -54,14 +67,10 @@ CategoryCreation createCategory(const std::string& typed) {
     const std::string name = trimCategoryName(typed);
     if (name.empty()) return ended(CategoryOutcome::blank);
 
-    switch (lockStatus(lockBetRecord(0))) {
-        case BetStatus::ok:
-            break;
-        case BetStatus::lockLost:
-            return ended(CategoryOutcome::lockLost);
-        default:
-            return ended(CategoryOutcome::abandoned);
-    }
+    platform::Transaction transaction;
+    CategoryOutcome locked = lockOutcome(transaction.begin());
+    if (locked == CategoryOutcome::created) locked = lockOutcome(lockBetRecord(0));
+    if (locked != CategoryOutcome::created) return ended(locked);
     BetFileHeader header = readBetHeader();
     const int number = header.categoryCount;
     if (number < 0 || number > kMaxCategories) {
@@ -86,15 +95,18 @@ CategoryCreation createCategory(const std::string& typed) {
     CategoryRecord record{};
     std::memcpy(&record, line.data(), kNameField + sizeof record.number);
     record.lineFeed = '\n';
-    // A count raised over a record that is not there would name a category nobody can see.
-    if (categoryFile().writeAt(static_cast<uint32_t>(number * kCategoryRecordSize), &record,
-                               kCategoryRecordSize) != static_cast<long>(kCategoryRecordSize)) {
-        platform::showMessage(platform::MessageKind::error, "Unable to write category file.");
-        return endUnderRecord0(CategoryOutcome::unwritten);
-    }
+    // The record before the count that takes it in, so that a reader of the count finds it.
     header.categoryCount = static_cast<int16_t>(number + 1);
-    writeBetHeader(header);
+    const bool written =
+        categoryFile().writeAt(static_cast<uint32_t>(number * kCategoryRecordSize), &record,
+                               kCategoryRecordSize) == static_cast<long>(kCategoryRecordSize) &&
+        writeBetHeader(header);
     unlockBetRecord(0);
+    // A category file that could not be opened at the login fails here.
+    if (!written && !platform::transactionFailed()) {
+        platform::failTransaction("Unable to write category file.");
+    }
+    if (!written || !transaction.commit()) return ended(CategoryOutcome::unwritten);
 
     for (int i = 0; i < number; ++i) {
         const bool known = categoryLines[i] && std::strcmp(categoryLines[i], stored[i]) == 0;

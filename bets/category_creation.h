@@ -24,7 +24,8 @@ enum class CategoryOutcome {
     abandoned,  // the wait for record 0 was given up: the caller says so
     lockLost,   // record 0 cannot be locked: the caller says so
     damaged,    // the header's count is out of range: "The bet file is damaged." shown
-    unwritten,  // the record could not be written: "Unable to write category file." shown
+    unwritten,  // a write failed: the transaction said which file ("Unable to write category
+                // file.")
 };
 
 struct CategoryCreation {
@@ -32,12 +33,12 @@ struct CategoryCreation {
     int number;  // the new category's number when created, else -1
 };
 
-// Creates the category named typed. Under record 0's lock, taken first (the wait may be
-// abandoned, nothing written): the header's categoryCount is the new number, and every record
-// the category file holds below it takes part in the duplicate test. Then, the point of no
-// return, the 30-byte record at number x 30 of wg_cats.dat, then the header with
-// categoryCount + 1, so a station that reads the count finds the record written; record 0 is
-// released. The station takes in what it read: categoryLines and categoryList gain the
-// categories other stations created since its login and the new one, and its count becomes
-// the file's. currentCategoryLine holds the new line. On any other outcome nothing is written.
+// Creates the category named typed, in a transaction. Under record 0's lock, taken first (the
+// wait may be abandoned): the header's categoryCount is the new number, and every record the
+// category file holds below it takes part in the duplicate test. Then the 30-byte record at
+// number x 30 of wg_cats.dat, then the header with categoryCount + 1, so a station that reads
+// the count finds the record written; record 0 is released. The station takes in what it read:
+// categoryLines and categoryList gain the categories other stations created since its login and
+// the new one, and its count becomes the file's. currentCategoryLine holds the new line. On any
+// other outcome nothing stays written, and no lock is held while its message is shown.
 CategoryCreation createCategory(const std::string& typed);

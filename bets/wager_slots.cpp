@@ -7,6 +7,7 @@
 #include "accounts/names_file.h"
 #include "bets/bet_buffer.h"
 #include "bets/bet_chains.h"
+#include "platform/journal.h"
 #include "platform/user_message.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool playerInRange(int16_t player) {
 }
 
 BetStatus reportLinkError() {
-    platform::showMessage(platform::MessageKind::error, "Link Error");
+    reportFoundDamage("Link Error");
     return BetStatus::linkError;
 }
 
@@ -25,13 +26,13 @@ BetStatus releaseRecord0(BetStatus status) {
     return status;
 }
 
-}  // namespace
-
-BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit) {
-    if (bet.slotCount < 0) return reportDamage();
+// The walk of walkWagerSlots; report says whether damage is shown.
+BetStatus walkSlots(const BetRecord& bet, const WagerSlotVisitor& visit, bool report) {
+    auto damaged = [report] { return report ? reportDamage() : BetStatus::damaged; };
+    if (bet.slotCount < 0) return damaged();
     const int inBet = std::min<int>(bet.slotCount, kSlotsInBet);
     for (int i = 0; i < inBet; ++i) {
-        if (!playerInRange(bet.slots[i].player)) return reportDamage();
+        if (!playerInRange(bet.slots[i].player)) return damaged();
         if (!visit(i, bet.slots[i], 0)) return BetStatus::ok;
     }
     if (bet.slotCount <= kSlotsInBet) return BetStatus::ok;
@@ -40,20 +41,36 @@ BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit) {
     int16_t prev = bet.number;
     int16_t link = bet.firstContinuation;
     for (int i = kSlotsInBet; i < bet.slotCount;) {
-        if (link == 0) return reportLinkError();
-        if (link < 1 || link > lastRecord || link == bet.number) return reportDamage();
+        if (link == 0) return report ? reportLinkError() : BetStatus::linkError;
+        if (link < 1 || link > lastRecord || link == bet.number) return damaged();
         const ContinuationRecord record = readContinuation(link);
         // Each record names the one before it, so a chain that loops back is seen at once.
-        if (record.prevLink != prev) return reportDamage();
+        if (record.prevLink != prev) return damaged();
         prev = link;
         const int end = std::min<int>(bet.slotCount, i + kSlotsPerContinuation);
         for (int j = 0; i < end; ++i, ++j) {
-            if (!playerInRange(record.slots[j].player)) return reportDamage();
+            if (!playerInRange(record.slots[j].player)) return damaged();
             if (!visit(i, record.slots[j], link)) return BetStatus::ok;
         }
         link = record.nextLink;
     }
     return BetStatus::ok;
+}
+
+}  // namespace
+
+BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit) {
+    return walkSlots(bet, visit, true);
+}
+
+bool collectWagerSlots(const BetRecord& bet, std::vector<WagerSlot>& slots) {
+    return walkSlots(
+               bet,
+               [&slots](int, const WagerSlot& slot, int16_t) {
+                   slots.push_back(slot);
+                   return true;
+               },
+               false) == BetStatus::ok;
 }
 
 BetStatus findRealWagers(const BetRecord& bet, bool& placed) {
@@ -65,7 +82,10 @@ BetStatus findRealWagers(const BetRecord& bet, bool& placed) {
 }
 
 BetStatus addWagerSlot(int16_t bet, float amount, int16_t player) {
-    BetStatus status = lockStatus(lockBetRecord(0));
+    platform::Transaction transaction;
+    BetStatus status = lockStatus(transaction.begin());
+    if (status != BetStatus::ok) return status;
+    status = lockStatus(lockBetRecord(0));
     if (status != BetStatus::ok) return status;
 
     // The continuation records in chain order, and the logged-in player's reserved slot.
@@ -83,48 +103,58 @@ BetStatus addWagerSlot(int16_t bet, float amount, int16_t player) {
 
     const bool isNew = found < 0;
     if (isNew && betBuffer.slotCount == kMaxRecordNumber) return releaseRecord0(reportFull());
+    const BetRecord shown = betBuffer;
+    // What stays in betBuffer unless the slot is stored.
+    auto failed = [&](BetStatus why) {
+        betBuffer = shown;
+        return releaseRecord0(why);
+    };
+    auto committed = [&] {
+        unlockBetRecord(0);
+        if (transaction.commit()) return BetStatus::ok;
+        betBuffer = shown;
+        return BetStatus::unwritten;
+    };
     const int index = isNew ? betBuffer.slotCount : found;
     const SlotPlace place = slotPlace(index);
-    // Only a new slot at a record's first place runs past the chain walked.
-    const bool opensRecord = place.continuation == static_cast<int>(chain.size());
-    if (opensRecord) {
-        int16_t next;
-        status = peekAllocation(readBetHeader(), next);
-        if (status != BetStatus::ok) return releaseRecord0(status);
-    }
-
     if (isNew) ++betBuffer.slotCount;
     if (place.continuation < 0) {
         betBuffer.slots[place.slot] = WagerSlot{player, amount};
-        writeBetKeepingLinks(bet, betBuffer);
-        return releaseRecord0(BetStatus::ok);
+        if (!writeBetKeepingLinks(bet, betBuffer)) return failed(BetStatus::unwritten);
+        return committed();
     }
-    if (isNew) writeBetKeepingLinks(bet, betBuffer);
+    if (isNew && !writeBetKeepingLinks(bet, betBuffer)) return failed(BetStatus::unwritten);
 
     int16_t holder;
-    if (opensRecord) {
+    // Only a new slot at a record's first place runs past the chain walked.
+    if (place.continuation == static_cast<int>(chain.size())) {
         const int16_t prev = chain.empty() ? bet : chain.back();
-        holder = allocateBetRecord();
+        status = allocateBetRecord(holder);
+        if (status != BetStatus::ok) return failed(status);
         ContinuationRecord fresh{};
         fresh.prevLink = prev;
-        writeContinuation(holder, fresh);
-        // Past the first write this wait is not abandoned; only a lost lock ends it.
+        bool written = writeContinuation(holder, fresh);
         status = lockStatus(lockBetRecord(prev));
-        if (status != BetStatus::ok) return releaseRecord0(status);
+        if (status != BetStatus::ok) {
+            unlockBetRecord(holder);
+            return failed(status);
+        }
         if (prev == bet) {
             betBuffer.firstContinuation = holder;
-            writeBetKeepingLinks(bet, betBuffer);
+            written = written && writeBetKeepingLinks(bet, betBuffer);
         } else {
             ContinuationRecord before = readContinuation(prev);
             before.nextLink = holder;
-            writeContinuation(prev, before);
+            written = written && writeContinuation(prev, before);
         }
         unlockBetRecord(prev);
+        unlockBetRecord(holder);
+        if (!written) return failed(BetStatus::unwritten);
     } else {
         holder = chain[place.continuation];
     }
     ContinuationRecord record = readContinuation(holder);
     record.slots[place.slot] = WagerSlot{player, amount};
-    writeContinuation(holder, record);
-    return releaseRecord0(BetStatus::ok);
+    if (!writeContinuation(holder, record)) return failed(BetStatus::unwritten);
+    return committed();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "bets/bet_store.h"
 
@@ -20,6 +21,9 @@ using WagerSlotVisitor = std::function<bool(int index, const WagerSlot& slot, in
 // slots visited until then stand.
 BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit);
 
+// Every slot of bet in slot order, the walk's damage not shown: false when it found some.
+bool collectWagerSlots(const BetRecord& bet, std::vector<WagerSlot>& slots);
+
 // Whether a slot of bet holds a wager (a non-zero amount), not just an invitation. Not ok when
 // the walk found the bet's slots damaged (and said so).
 BetStatus findRealWagers(const BetRecord& bet, bool& placed);
@@ -29,15 +33,16 @@ BetStatus findRealWagers(const BetRecord& bet, bool& placed);
 // player is) when there is one, else in a new slot at index slotCount. The caller holds bet's
 // lock (the wager's shown bet, or the author's new bet while inviting), and keeps that hold.
 //
-// Record 0 is locked first and held to the end; then, in the order other stations see them:
-//   1. a new slot at index 8 or above: the bet with slotCount + 1 (the point of no return);
+// In a transaction (joining the caller's), record 0 is locked first and held to the end; then,
+// in the order other stations see them:
+//   1. a new slot at index 8 or above: the bet with slotCount + 1;
 //   2. a new slot that opens a continuation record: the allocation's header, the new record
 //      with prevLink (the bet or the previous continuation record) and nextLink 0, then the
 //      previous record, under its own lock, linking to it (the bet's firstContinuation or the
 //      previous record's nextLink);
-//   3. the record that holds the slot: the bet (below index 8, with slotCount, the point of no
-//      return) or its continuation record.
-// Every bet write keeps the links the file holds. The slots are walked, and a new record's
-// room checked, before the first write: abandoned, lockLost, damaged, full and linkError write
-// nothing. On ok betBuffer holds the bet as stored (slotCount, firstContinuation, links).
+//   3. the record that holds the slot: the bet (below index 8, with slotCount) or its
+//      continuation record.
+// Every bet write keeps the links the file holds. On ok betBuffer holds the bet as stored
+// (slotCount, firstContinuation, links); otherwise nothing stays written and betBuffer is as
+// it was.
 BetStatus addWagerSlot(int16_t bet, float amount, int16_t player);

@@ -1,6 +1,7 @@
 #include "common/paths.h"
 
 #include "platform/data_directory.h"
+#include "platform/journal.h"
 #include "platform/system.h"
 
 std::string dataDirectory;
@@ -19,4 +20,5 @@ void buildPaths() {
     betsPath = dataDirectory + "wg_bets.dat";
     noticePath = dataDirectory + "wg_note.dat";
     readMePath = dataDirectory + "read.me";
+    platform::useJournalIn(dataDirectory);
 }

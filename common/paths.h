@@ -11,5 +11,6 @@ extern std::string betsPath;
 extern std::string noticePath;
 extern std::string readMePath;
 
-// Reads WAGORA and sets dataDirectory and the six paths from it.
+// Reads WAGORA and sets dataDirectory and the six paths from it; the change journal's
+// transactions use the journal of that directory.
 void buildPaths();

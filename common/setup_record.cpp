@@ -4,6 +4,7 @@
 
 #include "common/paths.h"
 #include "common/scramble.h"
+#include "platform/journal.h"
 #include "platform/little_endian.h"
 #include "platform/shared_file.h"
 #include "platform/user_message.h"
@@ -79,11 +80,25 @@ bool saveSetup() {
     if (damaged) return false;
     SetupBytes bytes = encodeSetup(setupRecord);
     scrambleRecord(bytes.data(), bytes.size());
+    constexpr const char* kUnwritten = "Unable to write setup file.";
+    platform::Transaction transaction;
+    platform::LockResult locked = transaction.begin();
+    if (locked == platform::LockResult::lost) platform::showLockFailure(locked);
+    if (locked != platform::LockResult::granted) return false;
     platform::SharedFile file;
-    if (file.open(setupPath, true) &&
-        file.lock(0, kSetupRecordSize) != platform::LockResult::abandoned) {
-        file.writeAt(0, bytes.data(), bytes.size());  // refused when the lock was lost
-        file.unlock(0, kSetupRecordSize);
+    if (!file.open(setupPath, true)) {
+        platform::failTransaction(kUnwritten);
+        return false;
     }
-    return !platform::actionAbandoned();
+    file.journalWrites(kUnwritten);
+    locked = file.lock(0, kSetupRecordSize);
+    if (locked != platform::LockResult::granted) {
+        platform::failTransaction(
+            locked == platform::LockResult::lost ? "The data files cannot be locked." : nullptr);
+        return false;
+    }
+    const bool written =
+        file.writeAt(0, bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
+    file.unlock(0, kSetupRecordSize);
+    return written && transaction.commit();
 }

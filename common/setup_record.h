@@ -41,9 +41,11 @@ void loadSetup();
 bool setupDamaged();
 // Says which file is damaged: "The setup file <path> is damaged." (platform::showMessage).
 void reportSetupDamaged();
-// Writes setupRecord (scrambled) to setupPath under the lock of bytes 0-31. False when nothing
-// was written because the current action was abandoned, or because the file is damaged
-// (setupDamaged(), which callers check first to say so); other failures go unreported.
+// Writes setupRecord (scrambled) to setupPath under the lock of bytes 0-31, in a transaction
+// (joining the caller's). False when nothing stays written: the file is damaged (setupDamaged(),
+// which callers check first to say so), the current action was abandoned (platform::
+// actionAbandoned(); the caller says so), or a failure the transaction has said ("Unable to
+// write setup file.", "The data files cannot be locked.").
 bool saveSetup();
 // System / Configure: the dialog in which the Program Manager edits the record.
 void runSystemConfiguration();

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/journal.h"
+
 namespace notices {
 
 namespace {
@@ -21,6 +23,7 @@ MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, 
     const bool append = access == NoticeAccess::append;
     for (;;) {
         if (!file.isOpen() && !file.open(path, append, append)) return MutexResult::cannotOpen;
+        file.journalWrites("Unable to write notice file.");
         switch (file.lock(noticeMutexOffset, noticeMutexLength)) {
             case platform::LockResult::granted:
                 break;
@@ -41,16 +44,27 @@ void unlockNoticeFile(platform::SharedFile& file) {
 }
 
 bool appendRecord(const std::string& path, const NoticeRecord& record) {
+    platform::Transaction transaction;
+    if (transaction.begin() != platform::LockResult::granted) return false;
     platform::SharedFile file;
-    if (lockNoticeFile(file, path, NoticeAccess::append) != MutexResult::locked) return false;
+    switch (lockNoticeFile(file, path, NoticeAccess::append)) {
+        case MutexResult::locked:
+            break;
+        case MutexResult::cannotOpen:
+            platform::failTransaction("Unable to write notice file.");
+            return false;
+        case MutexResult::lockLost:
+            platform::failTransaction("The data files cannot be locked.");
+            return false;
+        case MutexResult::abandoned:
+            platform::failTransaction(nullptr);  // the caller says so
+            return false;
+    }
     NoticeBytes bytes = encodeNotice(record);
-    const long before = file.size();
-    bool written = file.append(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
-    // Part of a record (a full disk) would shift every later record: the file loses it again,
-    // and with it only this notice.
-    if (!written && before >= 0) file.truncate(before);
+    // Part of a record (a full disk) would shift every later record: the rollback cuts it off.
+    const bool written = file.append(bytes.data(), bytes.size()) == static_cast<long>(bytes.size());
     unlockNoticeFile(file);
-    return written;
+    return written && transaction.commit();
 }
 
 bool appendNotice(const std::string& path, float amount, int16_t playerId, char noticeKind) {

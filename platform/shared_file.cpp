@@ -30,6 +30,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/journal.h"
 #include "platform/transfer_faults.h"
 
 namespace platform {
@@ -53,9 +54,9 @@ std::function<bool()>& abandonHook() {
     return hook;
 }
 
-// Where this thread's action stands: outside any action, open (nothing written yet, waits may
-// be abandoned), committed (past its first write) or abandoned.
-enum class ActionState { outside, open, committed, abandoned };
+// Where this thread's action stands: outside any action, open (its waits may be abandoned) or
+// abandoned.
+enum class ActionState { outside, open, abandoned };
 thread_local ActionState actionState = ActionState::outside;
 
 // Asks the hook whether an open action gives up its wait.
@@ -67,18 +68,11 @@ bool abandonWait() {
     return true;
 }
 
-// Writes are refused once the action was abandoned; the first one that transfers a byte
-// commits an open action.
+// Writes are refused once the action was abandoned.
 bool writeRefused() {
     if (actionState != ActionState::abandoned) return false;
     errno = ECANCELED;
     return true;
-}
-
-void noteWritten(long transferred) {
-    if (transferred > 0 && actionState == ActionState::open) {
-        actionState = ActionState::committed;
-    }
 }
 
 // One wait for a busy range: pauses along the backoff and, when asked to, tells the waiting
@@ -113,6 +107,10 @@ private:
     Steady::time_point start_;
 };
 
+short lockType(LockMode mode) {
+    return mode == LockMode::shared ? F_RDLCK : F_WRLCK;
+}
+
 // F_OFD_SETLK of [start, start + length): 0 on success, else the errno.
 int setLock(int fd, short type, off_t start, off_t length) {
     struct flock fl {};
@@ -133,8 +131,9 @@ size_t allowedBytes(const std::optional<TransferFault>& fault, size_t count) {
 }
 
 // The result of a transfer of count bytes that moved done: a fault's error fails it when it moved
-// nothing, as a full disk fails a write.
+// nothing, as a full disk fails a write. A fault that stops the station does so here.
 long transferred(const std::optional<TransferFault>& fault, size_t count, size_t done) {
+    if (fault && fault->then) fault->then();
     if (fault && fault->error != 0 && done == 0 && count > 0) {
         errno = fault->error;
         return -1;
@@ -177,7 +176,8 @@ SharedFile::SharedFile(SharedFile&& other) noexcept
       path_(std::exchange(other.path_, {})),
       holds_(std::exchange(other.holds_, {})),
       append_(std::exchange(other.append_, false)),
-      lockLost_(std::exchange(other.lockLost_, false)) {}
+      lockLost_(std::exchange(other.lockLost_, false)),
+      unwritten_(std::exchange(other.unwritten_, nullptr)) {}
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     if (this != &other) {
@@ -187,6 +187,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
         holds_ = std::exchange(other.holds_, {});
         append_ = std::exchange(other.append_, false);
         lockLost_ = std::exchange(other.lockLost_, false);
+        unwritten_ = std::exchange(other.unwritten_, nullptr);
     }
     return *this;
 }
@@ -224,6 +225,7 @@ void SharedFile::close() {
     path_.clear();
     append_ = false;
     lockLost_ = false;
+    unwritten_ = nullptr;
 }
 
 long SharedFile::readAt(uint32_t offset, void* buffer, size_t count) {
@@ -267,12 +269,25 @@ long SharedFile::tryReadAt(uint32_t offset, void* buffer, size_t count) {
     return static_cast<long>(n);
 }
 
-long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
+bool SharedFile::beforeWrite(uint64_t offset, size_t count) {
     if (fd_ < 0 || lockLost_) {
         errno = fd_ < 0 ? EBADF : ENOLCK;
-        return -1;
+        if (journalled()) journalWriteFailed(*this, errno);
+        return false;
     }
-    if (writeRefused()) return -1;
+    if (writeRefused()) return false;
+    return !journalled() || journalBeforeWrite(*this, offset, count);
+}
+
+long SharedFile::afterWrite(long result, size_t count) {
+    if (journalled() && result != static_cast<long>(count)) {
+        journalWriteFailed(*this, result < 0 ? errno : ENOSPC);
+    }
+    return result;
+}
+
+long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
+    if (!beforeWrite(offset, count)) return -1;
     // Linux's pwrite ignores the offset of a file opened with O_APPEND and appends instead, so
     // the flag is dropped for this write. It belongs to this open only, not to other stations.
     int flags = 0;
@@ -302,19 +317,16 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
         ::fcntl(fd_, F_SETFL, flags);
         errno = error;
     }
-    noteWritten(result);
-    return result;
+    return afterWrite(result, count);
 }
 
 long SharedFile::append(const void* buffer, size_t count) {
-    if (fd_ < 0 || lockLost_) {
-        errno = fd_ < 0 ? EBADF : ENOLCK;
-        return -1;
-    }
-    if (writeRefused()) return -1;
     // One write, so that a record appended by another station never lands inside ours.
     // Opened with append, the kernel places it at the end atomically; otherwise seek there first.
-    if (::lseek(fd_, 0, SEEK_END) < 0) return -1;
+    // A journalled file has one writer at a time, so its end is where the write lands.
+    const long end = fd_ >= 0 ? size() : 0;
+    if (!beforeWrite(end < 0 ? 0 : static_cast<uint64_t>(end), count)) return -1;
+    if (::lseek(fd_, 0, SEEK_END) < 0) return afterWrite(-1, count);
     const std::optional<TransferFault> fault = transferFault(*this, Transfer::append, 0, count);
     const size_t wanted = allowedBytes(fault, count);
     ssize_t n = 0;
@@ -322,10 +334,9 @@ long SharedFile::append(const void* buffer, size_t count) {
         do {
             n = ::write(fd_, buffer, wanted);
         } while (n < 0 && errno == EINTR);
-        noteWritten(n);
-        if (n < 0) return -1;
+        if (n < 0) return afterWrite(-1, count);
     }
-    return transferred(fault, count, static_cast<size_t>(n));
+    return afterWrite(transferred(fault, count, static_cast<size_t>(n)), count);
 }
 
 long SharedFile::size() const {
@@ -334,15 +345,21 @@ long SharedFile::size() const {
     return static_cast<long>(st.st_size);
 }
 
-bool SharedFile::truncate(long size) {
-    return fd_ >= 0 && !lockLost_ && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+bool SharedFile::truncate(long newSize) {
+    // What the cut takes away is saved like the range a write covers.
+    const long oldSize = fd_ >= 0 ? size() : 0;
+    const size_t cut = oldSize > newSize ? static_cast<size_t>(oldSize - newSize) : 0;
+    if (!beforeWrite(static_cast<uint64_t>(newSize), cut)) return false;
+    const bool done = ::ftruncate(fd_, static_cast<off_t>(newSize)) == 0;
+    afterWrite(done ? static_cast<long>(cut) : -1, cut);
+    return done;
 }
 
 bool SharedFile::sync() {
     return fd_ >= 0 && ::fsync(fd_) == 0;
 }
 
-LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
+LockResult SharedFile::tryLock(uint32_t offset, uint32_t length, LockMode mode) {
     if (fd_ < 0 || length == 0) return LockResult::lost;
     for (Hold& hold : holds_) {
         if (hold.offset == offset && hold.length == length) {
@@ -350,7 +367,7 @@ LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
             return LockResult::granted;
         }
     }
-    int error = setLock(fd_, F_WRLCK, offset, length);
+    int error = setLock(fd_, lockType(mode), offset, length);
     if (error == 0) {
         holds_.push_back({offset, length, 1});
         return LockResult::granted;
@@ -361,8 +378,8 @@ LockResult SharedFile::tryLock(uint32_t offset, uint32_t length) {
 }
 
 LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeoutMs,
-                                   bool interactive) {
-    LockResult result = tryLock(offset, length);
+                                   bool interactive, LockMode mode) {
+    LockResult result = tryLock(offset, length, mode);
     if (result != LockResult::busy) return result;
     if (interactive && actionAbandoned()) return LockResult::abandoned;
     std::optional<Steady::time_point> deadline;
@@ -372,17 +389,17 @@ LockResult SharedFile::waitForLock(uint32_t offset, uint32_t length, int timeout
         if (deadline && Steady::now() >= *deadline) return LockResult::busy;
         wait.pause(deadline);
         if (interactive && abandonWait()) return LockResult::abandoned;
-        result = tryLock(offset, length);
+        result = tryLock(offset, length, mode);
         if (result != LockResult::busy) return result;
     }
 }
 
-LockResult SharedFile::lock(uint32_t offset, uint32_t length) {
-    return waitForLock(offset, length, -1, true);
+LockResult SharedFile::lock(uint32_t offset, uint32_t length, LockMode mode) {
+    return waitForLock(offset, length, -1, true, mode);
 }
 
-LockResult SharedFile::lockFor(uint32_t offset, uint32_t length, int timeoutMs) {
-    return waitForLock(offset, length, std::max(timeoutMs, 0), false);
+LockResult SharedFile::lockFor(uint32_t offset, uint32_t length, int timeoutMs, LockMode mode) {
+    return waitForLock(offset, length, std::max(timeoutMs, 0), false, mode);
 }
 
 void SharedFile::release(const Hold& hold) {

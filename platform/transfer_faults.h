@@ -15,10 +15,13 @@ class SharedFile;
 enum class Transfer { read, write, append };
 
 // At most limit bytes move; then, when error is not 0, the call fails with that errno (a
-// transfer that moved some bytes returns their count, as write does on a full disk).
+// transfer that moved some bytes returns their count, as write does on a full disk). then, when
+// set, runs once the bytes have moved: a test's station dies there (_exit) in the middle of its
+// action.
 struct TransferFault {
     size_t limit;
     int error;
+    std::function<void()> then = {};
 };
 
 // Asked before each read, write and append of a SharedFile, with the file (its path and the

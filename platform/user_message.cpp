@@ -1,6 +1,7 @@
 #include "platform/user_message.h"
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +12,14 @@ MessageHook& messageHook() {
     return hook;
 }
 
+struct HeldMessage {
+    MessageKind kind;
+    std::string text;
+};
+
+thread_local bool holding = false;
+thread_local std::vector<HeldMessage> held;
+
 }  // namespace
 
 MessageHook setMessageHook(MessageHook hook) {
@@ -18,7 +27,21 @@ MessageHook setMessageHook(MessageHook hook) {
 }
 
 void showMessage(MessageKind kind, const std::string& text) {
-    if (messageHook()) messageHook()(kind, text);
+    if (holding) {
+        held.push_back({kind, text});
+    } else if (messageHook()) {
+        messageHook()(kind, text);
+    }
+}
+
+void holdMessages() {
+    holding = true;
+}
+
+void releaseMessages() {
+    holding = false;
+    for (const HeldMessage& message : std::exchange(held, {}))
+        showMessage(message.kind, message.text);
 }
 
 void showLockFailure(LockResult result) {

@@ -12,15 +12,16 @@
 #include "bets/wager_slots.h"
 #include "common/commands.h"
 #include "common/lists.h"
+#include "platform/journal.h"
 #include "platform/printf_text.h"
 #include "platform/shared_file.h"
+#include "platform/user_message.h"
 #include "tui/message_box.h"
 #include "wagering/bet_display.h"
 #include "wagering/bet_read_ahead.h"
 #include "wagering/create_bet.h"
 #include "wagering/scan_rules.h"
 #include "wagering/settlement.h"
-#include "wagering/wager_booking.h"
 #include "wagering/wager_list.h"
 #include "wagering/wager_tally.h"
 #include "wagering/wagers_window.h"
@@ -137,10 +138,9 @@ Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
         return Walk::endScan;
     }
     // Links change under record 0 while the bet is shown (a bet appended after it, its successor
-    // settled); the record as it stands now names the next bet.
+    // settled); the record as it stands now names the next bet. A wager was booked on Next.
     next = readBet(e).nextLink;
-    if (command == cmWagerPlaced) status = bookWager(e);
-    if (status == BetStatus::ok && filter == scReferee) {
+    if (filter == scReferee) {
         status = settleBet(e, displayData.refereeChoice,
                            PoolOutcome{displayData.selectedOutcome, winnersOnOutcome});
     }
@@ -200,6 +200,12 @@ Walk walkCategory(ScanFilter filter, int category, BetReadAhead& ahead) {
 void browseBets(ScanFilter filter) {
     const int chosen = selectCategory(false);
     if (chosen < 0) return;
+    // A change that a station left half done when it died is undone before the scan reads.
+    const platform::LockResult recovered = platform::recoverJournal();
+    if (recovered != platform::LockResult::granted) {
+        platform::showLockFailure(recovered);
+        return;
+    }
     int first = chosen - 1;
     int last = chosen - 1;
     if (chosen == 0) {

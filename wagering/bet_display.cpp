@@ -24,8 +24,8 @@
 #include "tui/static_text.h"
 #include "wagering/bet_display_texts.h"
 #include "wagering/bet_state.h"
-#include "wagering/player_money.h"
 #include "wagering/wager_area.h"
+#include "wagering/wager_booking.h"
 #include "wagering/wager_step.h"
 #include "wagering/wager_tally.h"
 
@@ -241,17 +241,18 @@ uint16_t displayBet(ScanFilter mode) {
             winnersOnOutcome = 0;
         }
         if (!plan.canWager) break;
-        const float freeFunds = storedFreeFunds();
-        const WagerDecision decision =
-            plan.pool ? decidePoolWager(betBuffer, wagerTally, outcome, freeFunds)
-                      : decideWager(betBuffer, displayData.amountFor, displayData.amountAgainst,
-                                    freeFunds);
-        if (decision.verdict == WagerVerdict::rejected) {
-            messageBox(decision.message, mfError | mfOKButton);
+        const PlacedWager placed = placeWager(betBuffer.number, [&](float freeFunds) {
+            return plan.pool ? decidePoolWager(betBuffer, wagerTally, outcome, freeFunds)
+                             : decideWager(betBuffer, displayData.amountFor,
+                                           displayData.amountAgainst, freeFunds);
+        });
+        if (placed.decision.verdict == WagerVerdict::rejected) {
+            messageBox(placed.decision.message, mfError | mfOKButton);
             continue;
         }
-        if (decision.verdict == WagerVerdict::accepted) {
-            acceptWager(decision);
+        // A booking that failed has said why; the scan ends as after Cancel.
+        if (placed.status != BetStatus::ok) result = cmCancel;
+        if (placed.decision.verdict == WagerVerdict::accepted && placed.status == BetStatus::ok) {
             result = cmWagerPlaced;
         }
         break;

@@ -1,6 +1,7 @@
 // Display a Bet: the one dialog in which a player sees a bet, wagers on it, or settles it as its
 // referee. It shows the bet in betBuffer with the wagerTally of the browser's slot pass, raises
-// the bet's state from its dates (in betBuffer only), and runs the wager step on Next.
+// the bet's state from its dates (in betBuffer only), and on Next places the wager entered: the
+// wager step and the booking in one transaction (placeWager).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,7 @@ extern DisplayData displayData;
 extern uint16_t winnersOnOutcome;
 
 // Shows the bet in betBuffer in a mode (a scan filter, or scPreview for a bet being created)
-// and returns the command that ended the dialog: cmOK (Next), cmCancel, cmYes (Wagers), cmNo
-// (Edit) or cmWagerPlaced, after which betBuffer holds the raised totals.
+// and returns the command that ended the dialog: cmOK (Next), cmCancel (also after a booking
+// that failed and said why), cmYes (Wagers), cmNo (Edit) or cmWagerPlaced, after which the
+// wager is booked and betBuffer holds the bet as stored.
 uint16_t displayBet(ScanFilter mode);

@@ -3,14 +3,20 @@
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
 
-float storedFreeFunds() {
+platform::LockResult rereadCurrentPlayer() {
     const int id = CurrentPlayer.id;
-    if (lockPlayerRecord(id) != platform::LockResult::granted) return CurrentPlayer.freeFunds;
+    const platform::LockResult locked = lockPlayerRecord(id);
+    if (locked != platform::LockResult::granted) return locked;
     PlayerRecord record;
     const bool read = readPlayerRecord(id, record);
     unlockPlayerRecord(id);
     if (read) takeCurrentPlayerRecord(record);
-    return CurrentPlayer.freeFunds;
+    return locked;
+}
+
+void takeStoredCurrentPlayer() {
+    PlayerRecord record;
+    if (readPlayerRecord(CurrentPlayer.id, record)) takeCurrentPlayerRecord(record);
 }
 
 MoneyResult bookPlayerMoney(int16_t player, const std::function<void(PlayerRecord&)>& change,
@@ -23,9 +29,8 @@ MoneyResult bookPlayerMoney(int16_t player, const std::function<void(PlayerRecor
         return MoneyResult::noAccount;
     }
     change(record);
-    writePlayerRecord(player, record);
-    if (player == CurrentPlayer.id) takeCurrentPlayerRecord(record);
-    if (whileLocked) whileLocked();
+    const bool written = writePlayerRecord(player, record);
+    if (written && whileLocked) whileLocked();
     unlockPlayerRecord(player);
-    return MoneyResult::booked;
+    return written ? MoneyResult::booked : MoneyResult::unwritten;
 }

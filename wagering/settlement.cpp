@@ -7,36 +7,40 @@
 #include "common/paths.h"
 #include "notices/notice_file.h"
 #include "notices/notice_record.h"
+#include "platform/journal.h"
+#include "platform/printf_text.h"
 #include "platform/user_message.h"
 #include "wagering/player_money.h"
 
 namespace {
 
-// Every slot of bet, or an empty list and false when its chain cannot be read.
-bool readAllSlots(const BetRecord& bet, std::vector<WagerSlot>& slots) {
-    // Any damage the walk finds is reported as a damaged bet file, in one message.
-    platform::MessageHook shown = platform::setMessageHook({});
-    const BetStatus status = walkWagerSlots(bet, [&slots](int, const WagerSlot& slot, int16_t) {
-        slots.push_back(slot);
-        return true;
-    });
-    platform::setMessageHook(std::move(shown));
-    return status == BetStatus::ok;
+// False when the notice was due and could not be appended (the transaction has failed).
+bool appendSlotNotice(const SlotBooking& booking, int16_t player) {
+    return booking.noticeKind == 0 ||
+           notices::appendNotice(noticePath, booking.noticeAmount, player, booking.noticeKind);
 }
 
-void appendSlotNotice(const SlotBooking& booking, int16_t player) {
-    if (booking.noticeKind != 0) {
-        notices::appendNotice(noticePath, booking.noticeAmount, player, booking.noticeKind);
+// Why the settlement stopped at a slot: an abandoned wait or a lost lock, which are said here,
+// or a failure its transaction has said.
+BetStatus stoppedBy(MoneyResult booked) {
+    if (booked == MoneyResult::notLocked || platform::actionAbandoned()) {
+        return reportLockFailure(platform::actionAbandoned() ? BetStatus::abandoned
+                                                             : BetStatus::lockLost);
     }
+    return BetStatus::unwritten;
 }
 
-}  // namespace
-
-BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool) {
-    if (choice == 0) return BetStatus::ok;
+// The settlement's transaction, begun by the caller.
+BetStatus settleInTransaction(int16_t a, int choice, const PoolOutcome& pool) {
     const BetRecord bet = readBet(a);
+    if (betState(bet) == bsSettled) {
+        platform::showMessage(platform::MessageKind::error,
+                              platform::printfText("Bet #%d has already been settled.", a));
+        return BetStatus::refused;
+    }
+    // Any damage the walk finds is reported as a damaged bet file, in one message.
     std::vector<WagerSlot> slots;
-    if (!readAllSlots(bet, slots)) return reportDamage();
+    if (!collectWagerSlots(bet, slots)) return reportDamage();
 
     BetStatus status = lockStatus(lockBetRecord(0));
     if (status != BetStatus::ok) return reportLockFailure(status);
@@ -50,15 +54,36 @@ BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool) {
         const SlotBooking& booking = bookings[i];
         // A canceled notice follows the unlock, also where a bet nobody can win is canceled.
         const bool noticeAfterUnlock = booking.noticeKind == notices::nkCanceled;
+        bool noticed = true;
         const MoneyResult booked = bookPlayerMoney(
             slot.player, [&booking](PlayerRecord& record) { applyBooking(record, booking); },
             [&] {
-                if (!noticeAfterUnlock) appendSlotNotice(booking, slot.player);
+                if (!noticeAfterUnlock) noticed = appendSlotNotice(booking, slot.player);
             });
-        if (booked == MoneyResult::notLocked) return reportLockFailure(BetStatus::lockLost);
+        // No notice tells of money that did not move (a slot of an account the file lacks).
         if (booked == MoneyResult::booked && noticeAfterUnlock) {
-            appendSlotNotice(booking, slot.player);
+            noticed = appendSlotNotice(booking, slot.player);
+        }
+        if (booked == MoneyResult::notLocked || booked == MoneyResult::unwritten || !noticed) {
+            return stoppedBy(booked);
         }
     }
     return BetStatus::ok;
+}
+
+}  // namespace
+
+BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool) {
+    if (choice == 0) return BetStatus::ok;
+    BetStatus status;
+    {
+        platform::Transaction transaction;
+        status = lockStatus(transaction.begin());
+        if (status != BetStatus::ok) return reportLockFailure(status);
+        status = settleInTransaction(a, choice, pool);
+        if (status == BetStatus::ok && !transaction.commit()) status = BetStatus::unwritten;
+    }
+    if (status != BetStatus::ok) showUnsettledCount(readBetFileHeader().unsettledCount);
+    takeStoredCurrentPlayer();
+    return status;
 }

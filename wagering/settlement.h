@@ -10,18 +10,16 @@
 // Settles bet record a with choice (0 Skip: nothing happens; brTrue, brFalse, brCanceled);
 // pool names a pool's winning outcome and the wagers on it. The caller holds a's lock.
 //
-// Order, chosen so that no kill can pay a slot twice:
-//   1. the bet and its whole continuation chain are read and checked; a chain that cannot be
-//      read shows "The bet file is damaged." and nothing is written;
-//   2. under record 0's lock, the chain step: the bet written settled (result, a pool's
-//      winning outcome), unlinked from its category chain and appended to the settled chain -
-//      the point of no return; a settled bet is never settled again;
+// One transaction:
+//   1. the bet is read again: a bet settled already is refused ("Bet #%d has already been
+//      settled."); its whole continuation chain is read and checked, and a chain that cannot be
+//      read shows "The bet file is damaged.";
+//   2. under record 0's lock, the chain step: the bet written settled (result, a pool's winning
+//      outcome), unlinked from its category chain and appended to the settled chain;
 //   3. each slot in slot order: the player's record re-read under its lock and written with
 //      its money; the won or lost notice appended before that lock ends, a canceled notice
-//      after it.
-// A kill before step 2 leaves everything as it was; inside step 2 the chain step's own order
-// applies and no money has moved; inside step 3 the slots before the kill are booked with their
-// notices and the rest keep their stakes in staked with no notice (a slot killed between its
-// write and its notice is booked without the notice). Every failure has been shown when this
-// returns.
+//      after it, and only for money that moved.
+// A failure anywhere (a full disk for a notice, an abandoned wait, a lost lock) rolls it all
+// back: the bet stays unsettled with every stake in place, and the failure is said. Afterwards
+// the logged-in player's figures are those the file holds.
 BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool);

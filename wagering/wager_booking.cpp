@@ -1,12 +1,54 @@
 #include "wagering/wager_booking.h"
 
 #include "accounts/current_player.h"
+#include "accounts/names_file.h"
 #include "bets/bet_buffer.h"
 #include "bets/bet_chains.h"
 #include "bets/wager_slots.h"
+#include "common/date_stamp.h"
+#include "platform/journal.h"
+#include "wagering/bet_state.h"
 #include "wagering/money.h"
 #include "wagering/player_money.h"
-#include "wagering/wager_step.h"
+
+namespace {
+
+// placeWager's transaction; the caller takes the stored figures once it has ended.
+PlacedWager checkAndBook(int16_t bet, const WagerDecider& decide) {
+    PlacedWager placed{};
+    platform::Transaction transaction;
+    BetStatus status = lockStatus(transaction.begin());
+    if (status == BetStatus::ok) status = lockStatus(rereadCurrentPlayer());
+    if (status != BetStatus::ok) {
+        placed.status = reportLockFailure(status);
+        return placed;
+    }
+    if (!raiseStateByDates(betBuffer, bets::nowStamp())) {
+        placed.decision = bettingPeriodEnded();
+        return placed;
+    }
+    placed.decision = decide(CurrentPlayer.freeFunds);
+    if (placed.decision.verdict != WagerVerdict::accepted) return placed;
+    acceptWager(placed.decision);
+    placed.status = bookWager(bet);
+    if (placed.status == BetStatus::ok && !transaction.commit()) {
+        placed.status = BetStatus::unwritten;
+    }
+    return placed;
+}
+
+}  // namespace
+
+PlacedWager placeWager(int16_t bet, const WagerDecider& decide) {
+    // Next without an entry moves on: no transaction for it.
+    const WagerDecision asShown = decide(CurrentPlayer.freeFunds);
+    if (asShown.verdict == WagerVerdict::noWager) return {asShown, BetStatus::ok};
+    const BetRecord shown = betBuffer;
+    const PlacedWager placed = checkAndBook(bet, decide);
+    if (placed.status != BetStatus::ok) betBuffer = shown;
+    takeStoredCurrentPlayer();
+    return placed;
+}
 
 BetStatus bookWager(int16_t bet) {
     const float stake = betBuffer.kind == bkPool
@@ -14,15 +56,26 @@ BetStatus bookWager(int16_t bet) {
                             : static_cast<float>(static_cast<Money>(wagerFor) + wagerAgainst);
     const float amount = static_cast<float>(static_cast<Money>(wagerFor) - wagerAgainst);
 
-    BetStatus status = addWagerSlot(bet, amount, CurrentPlayer.id);
-    if (status != BetStatus::ok) return reportLockFailure(status);
-    status = writeBackBet(bet, betBuffer);
+    platform::Transaction transaction;
+    BetStatus status = lockStatus(transaction.begin());
+    if (status == BetStatus::ok) status = addWagerSlot(bet, amount, CurrentPlayer.id);
+    if (status == BetStatus::ok) status = writeBackBet(bet, betBuffer);
     if (status != BetStatus::ok) return reportLockFailure(status);
 
-    const MoneyResult booked = bookPlayerMoney(CurrentPlayer.id, [stake](PlayerRecord& record) {
+    switch (bookPlayerMoney(CurrentPlayer.id, [stake](PlayerRecord& record) {
         record.freeFunds = static_cast<float>(static_cast<Money>(record.freeFunds) - stake);
         record.staked = static_cast<float>(static_cast<Money>(record.staked) + stake);
-    });
-    if (booked == MoneyResult::notLocked) return reportLockFailure(BetStatus::lockLost);
-    return BetStatus::ok;
+    })) {
+        case MoneyResult::booked:
+            break;
+        case MoneyResult::noAccount:
+            reportNamesFileDamaged();
+            return BetStatus::damaged;
+        case MoneyResult::notLocked:
+            return reportLockFailure(platform::actionAbandoned() ? BetStatus::abandoned
+                                                                 : BetStatus::lockLost);
+        case MoneyResult::unwritten:
+            return BetStatus::unwritten;
+    }
+    return transaction.commit() ? BetStatus::ok : BetStatus::unwritten;
 }

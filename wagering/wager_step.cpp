@@ -42,6 +42,10 @@ WagerDecision acceptance(const BetRecord& bet, float forAmount, float againstAmo
 
 }  // namespace
 
+WagerDecision bettingPeriodEnded() {
+    return rejection("The betting period for this bet has ended.");
+}
+
 WagerDecision decidePoolWager(const BetRecord& bet, const WagerTally& tally,
                               unsigned selectedOutcome, float freeFunds) {
     if (selectedOutcome == 0) return noWager();

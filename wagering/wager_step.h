@@ -38,6 +38,10 @@ WagerDecision decidePoolWager(const BetRecord& bet, const WagerTally& tally,
 WagerDecision decideWager(const BetRecord& bet, const char* forText, const char* againstText,
                           float freeFunds);
 
+// The rejection of a wager on a bet whose betting period ended while it was shown: "The betting
+// period for this bet has ended.".
+WagerDecision bettingPeriodEnded();
+
 // The accepted wager, kept for bookWager: a pool's outcome number or the amount for, and the
 // amount against.
 extern float wagerFor;

@@ -19,6 +19,7 @@
 #include "bets/wager_slots.h"
 #include "common/lists.h"
 #include "common/paths.h"
+#include "platform/journal.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
 #include "wagering/settlement.h"
@@ -76,9 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             walkWagerSlots(readBet(n), [](int, const WagerSlot&, int16_t) { return true; });
         });
     }
+    // An allocation, rolled back: the transaction ends without its commit.
     attempt([&] {
+        platform::Transaction transaction;
+        if (transaction.begin() != platform::LockResult::granted) return;
+        if (lockBetRecord(0) != platform::LockResult::granted) return;
         int16_t next;
-        peekAllocation(header, next);
+        if (allocateBetRecord(next) == BetStatus::ok) unlockBetRecord(next);
+        unlockBetRecord(0);
     });
     // A wager on, and the settlement of, the head of a chain the header names; then a new bet.
     const int c = static_cast<uint16_t>(header.categoryCount) % kMaxCategories;

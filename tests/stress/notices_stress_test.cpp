@@ -10,6 +10,7 @@
 #include <string>
 
 #include "notices/notice_file.h"
+#include "platform/journal.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/wg_alarm_process.h"
 
@@ -34,6 +35,7 @@ void countPrinted(const std::string& out, std::map<int, int>& printed) {
 TEST(NoticeStress, AppendsDuringCompactionsAreNeitherLostNorShownTwice) {
     ScratchDir dir;
     const std::string path = dir.file(notices::noticeFileName);
+    platform::useJournalIn(dir.path() + "/");
 
     // The appender appends notices 1, 2, ... until the stop file exists, then tells how many.
     const std::string stop = dir.file("stop");

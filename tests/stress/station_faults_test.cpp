@@ -1,6 +1,6 @@
-// Stations that fail: killed while they hold each kind of lock, aborted by a short read or
-// write of the bet file, or out of disk space for a notice. The other stations carry on, no
-// lock stays held, and wg_check describes what the failed station left half done.
+// Stations that fail: killed in the middle of a change while they hold each kind of lock,
+// aborted by a short read, refused a write (a short write, a full disk). No lock stays held,
+// the other stations carry on, and the change is undone whole: the files are sound.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -116,38 +116,39 @@ protected:
 
 ScratchDir* StationFaults::prepared = nullptr;
 
-TEST_F(StationFaults, AStationKilledHoldingALockLeavesItFreeAndItsHalfDoneWorkDescribed) {
+TEST_F(StationFaults, AStationKilledInTheMiddleOfAChangeLeavesNothingHalfDone) {
     struct Case {
-        const char* stop;     // the lock, and the writes made under it before the stop
-        const char* only;     // the operations the victim runs
-        unsigned seed;        // the victim's: the settlement it reaches has wagers to book
-        const char* finding;  // what wg_check names of the work left half done
+        const char* stop;  // the lock, and the writes made under it before the stop
+        const char* only;  // the operations the victim runs
+        unsigned seed;     // the victim's: the settlement it reaches has wagers to book
     };
     const Case cases[] = {
         // Settling: the bet written settled, still in its category's chain.
-        {"record-0:1", "settle,log-in", 5, "wg_bets.dat: bet-state: "},
+        {"record-0:1", "settle,log-in", 5},
         // Wagering: the slot and the bet's totals stored, the stake not yet moved.
-        {"shown-bet:1", "wager", 5, "wg_names.dat: staked-mismatch: "},
+        {"shown-bet:1", "wager", 5},
         // Wagering: the stake about to move (the shown bet held too).
-        {"player:0", "wager", 5, "wg_names.dat: staked-mismatch: "},
+        {"player:0", "wager", 5},
         // Settling: the first wager booked, its notice and the other wagers not.
-        {"notice-mutex:0", "settle,log-in", 9, "wg_names.dat: staked-mismatch: "},
+        {"notice-mutex:0", "settle,log-in", 9},
         // Opening an account: the record written, the count not raised.
-        {"names-header:2", "open-account", 5, "wg_names.dat: names-extra: "},
+        {"names-header:2", "open-account", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
         const std::vector<std::string> options{"--stop-holding", c.stop, "--only", c.only};
         const std::string name = std::string(c.stop).substr(0, std::string(c.stop).find(':'));
 
-        // Alone, so that what it leaves is plain to see.
+        // Alone: the change stays half done until the next station starts and undoes it.
         const std::string alone = copyOfPrepared(name + "-alone");
         pid_t pid = stoppedVictim(alone, options, c.seed, logOf(name + "-alone"));
         ::kill(pid, SIGKILL);
         EXPECT_EQ(waitForExit(pid), 128 + SIGKILL);
-        const ProcessRun described = runWgCheck(alone);
-        EXPECT_EQ(described.status, 1) << described.out;
-        EXPECT_NE(described.out.find(c.finding), std::string::npos) << described.out;
+        EXPECT_GT(fs::file_size(alone + "/wg_journal.dat"), 0u) << "killed inside a change";
+        EXPECT_EQ(runStation(alone, {1, 3, 0, {}}, logOf(name + "-next")).status, 0);
+        EXPECT_EQ(fs::file_size(alone + "/wg_journal.dat"), 0u);
+        const ProcessRun undone = runWgCheck(alone);
+        EXPECT_EQ(undone.status, 0) << undone.out;
 
         // Among others, who wait for the lock and go on once it is killed.
         const std::string shared = copyOfPrepared(name + "-shared");
@@ -160,64 +161,61 @@ TEST_F(StationFaults, AStationKilledHoldingALockLeavesItFreeAndItsHalfDoneWorkDe
         EXPECT_GT(waitsOfOthers(name), 0) << "no other station met the lock";
         EXPECT_EQ(filesStillLocked(shared), std::vector<std::string>{});
         const ProcessRun afterwards = runWgCheck(shared);
-        EXPECT_TRUE(afterwards.status == 0 || afterwards.status == 1) << afterwards.err;
+        EXPECT_EQ(afterwards.status, 0) << afterwards.out << afterwards.err;
     }
 }
 
-TEST_F(StationFaults, AShortTransferOfTheBetFileAbortsInTheMiddleOfASettlement) {
+TEST_F(StationFaults, AShortReadAbortsAndAShortWriteIsRolledBackWhileTheStationGoesOn) {
     struct Case {
         const char* name;
         const char* option;
         const char* fault;
         const char* message;
+        int status;
     };
     // Under record 0 a settlement reads at least five times, the fifth after it wrote the bet
     // settled; its second write follows that first one.
     const Case cases[] = {
-        {"short-read", "--short-read", "wg_bets.dat:5@record-0", "Unable to read bet file."},
-        {"short-write", "--short-write", "wg_bets.dat:2@record-0", "Unable to write bet file."},
+        {"short-read", "--short-read", "wg_bets.dat:5@record-0", "Unable to read bet file.", 3},
+        {"short-write", "--short-write", "wg_bets.dat:2@record-0", "Unable to write bet file.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string directory = copyOfPrepared(c.name);
         const std::vector<pid_t> others = startOthers(directory, c.name);
-        const ProcessRun aborted = runStation(
+        const ProcessRun failed = runStation(
             directory, victim({c.option, c.fault, "--only", "settle,log-in"}), logOf(c.name));
-        EXPECT_EQ(aborted.status, 3);
-        EXPECT_EQ(aborted.err, "Abnormal program termination\r\n");
+        EXPECT_EQ(failed.status, c.status);
+        EXPECT_EQ(failed.err, c.status == 3 ? "Abnormal program termination\r\n" : "");
         const std::string log = fileText(logOf(c.name));
         EXPECT_NE(log.find(std::string("message \"") + c.message + "\""), std::string::npos)
             << lastLines(log, 5);
         expectOthersFinish(others, c.name);
         EXPECT_EQ(filesStillLocked(directory), std::vector<std::string>{});
         const ProcessRun described = runWgCheck(directory);
-        EXPECT_EQ(described.status, 1) << described.out;
-        EXPECT_NE(described.out.find("wg_bets.dat: unsettled-count: "), std::string::npos)
-            << described.out;
+        EXPECT_EQ(described.status, 0) << described.out;
     }
 }
 
-TEST_F(StationFaults, AFullDiskLosesTheNoticeItStruckAndNothingElse) {
-    // The same station twice on copies of one directory, the second time with no room for the
-    // third notice it appends (7 bytes of it fit).
-    const std::string plain = copyOfPrepared("plain");
+TEST_F(StationFaults, AFullDiskRollsBackTheChangeItStruckAndTheStationGoesOn) {
+    // No room for the third notice the station appends (7 bytes of it fit).
     const std::string full = copyOfPrepared("full");
-    const long noticesBefore =
-        static_cast<long>(fs::file_size(plain + "/wg_note.dat") / notices::noticeDiskSize);
-    EXPECT_EQ(waitForExit(startStation(plain, victim({}), logOf("plain"))), 0);
+    const double before = reportedTotal(runWgCheck(full).out);
     EXPECT_EQ(
         waitForExit(startStation(full, victim({"--full-disk", "wg_note.dat:3:7"}), logOf("full"))),
         0);
-    EXPECT_NE(fileText(logOf("full")).find("fault full-disk wg_note.dat"), std::string::npos);
+    const std::string log = fileText(logOf("full"));
+    EXPECT_NE(log.find("fault full-disk wg_note.dat"), std::string::npos);
+    EXPECT_NE(log.find("message \"Unable to write notice file.\""), std::string::npos);
+    EXPECT_NE(log.find(" unwritten"), std::string::npos) << "the change struck is undone";
+    EXPECT_NE(log.find(" done"), std::string::npos) << lastLines(log, 5);
 
-    for (const char* name : {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat"}) {
-        EXPECT_EQ(fileText(full + "/" + name), fileText(plain + "/" + name)) << name;
-    }
-    std::string expected = fileText(plain + "/wg_note.dat");
-    ASSERT_GT(expected.size(), (noticesBefore + 3) * notices::noticeDiskSize);
-    expected.erase((noticesBefore + 2) * notices::noticeDiskSize, notices::noticeDiskSize);
-    EXPECT_EQ(fileText(full + "/wg_note.dat"), expected);
-    EXPECT_EQ(runWgCheck(full).status, 0);
+    const ProcessRun check = runWgCheck(full);
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(fs::file_size(full + "/wg_note.dat") % notices::noticeDiskSize, 0u);
+    Ledger ledger;
+    addToLedger(log, ledger);
+    EXPECT_NEAR(reportedTotal(check.out), before + ledger.expectedTotal(), 0.01);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "accounts/current_player.h"
 #include "accounts/player_lines.h"
 #include "bets/bet_buffer.h"
+#include "bets/bet_store.h"
 #include "bets/categories.h"
 #include "common/commands.h"
 #include "common/lists.h"
 #include "tests/ui/accounts_ui_support.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/bet_files.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/input_line.h"
@@ -112,6 +114,20 @@ protected:
         betBuffer = bet;
         wagerTally.remainingFor = bet.totalFor;
         wagerTally.remainingAgainst = bet.totalAgainst;
+    }
+    // Stores bet as record 7 of the bet file, with slots, and the players (Bob with $50 free),
+    // so that Next can book on it; shows it as the browser does, holding its lock.
+    void storeAndShow(BetRecord bet, const std::vector<WagerSlot>& slots = {}) {
+        std::vector<StoredBet> bets(6, StoredBet{openBet(bkEven), {}});
+        bets.push_back({bet, slots});
+        writeDataFile("wg_bets.dat", betFile(bets, 4));
+        writeDataFile("wg_names.dat",
+                      namesFile({playerRecord("Ann", "a", 0xFFFF),
+                                 playerRecord("Bob Brown", "b", pvCreateBets, 50.0f)}));
+        ASSERT_TRUE(openBetFile());
+        ASSERT_TRUE(openNamesFile());
+        ASSERT_EQ(lockBetRecord(7), platform::LockResult::granted);
+        show(readBet(7));
     }
     // Runs the script; the commands the displays returned.
     std::vector<uint16_t> run(ScanFilter mode) {
@@ -468,11 +484,10 @@ TEST_F(BetDisplayTest, TheRefereesChoiceAndTheFocusedOutcomeAreLeftForSettlement
     EXPECT_EQ(winnersOnOutcome, 2);
 }
 
-TEST_F(BetDisplayTest, NextWithAWagerRaisesTheTotalsAndARefusalKeepsTheDialogOpen) {
+TEST_F(BetDisplayTest, NextWithAWagerBooksItAndARefusalKeepsTheDialogOpen) {
     BetRecord bet = openBet(bkEven);
-    bet.slotCount = 1;
     bet.totalFor = 10.0f;
-    show(bet);
+    storeAndShow(bet, {WagerSlot{0, 10.0f}});
     screen.command(cmShowBet)
         .type("60\n")
         .check([](const MemoryBackend& s) {
@@ -488,17 +503,24 @@ TEST_F(BetDisplayTest, NextWithAWagerRaisesTheTotalsAndARefusalKeepsTheDialogOpe
         .key(kbTab)
         .type("4\n");
     EXPECT_EQ(run(scAll), std::vector<uint16_t>{cmWagerPlaced});
-    EXPECT_EQ(+betBuffer.againstCount, 1);
-    EXPECT_FLOAT_EQ(+betBuffer.totalAgainst, 4.0f);
-    EXPECT_FLOAT_EQ(+betBuffer.totalFor, 10.0f);
+    const BetRecord stored = readBet(7);
+    EXPECT_EQ(+stored.againstCount, 1);
+    EXPECT_FLOAT_EQ(+stored.totalAgainst, 4.0f);
+    EXPECT_FLOAT_EQ(+stored.totalFor, 10.0f);
+    EXPECT_EQ(+stored.slotCount, 2);
+    EXPECT_FLOAT_EQ(+stored.slots[1].amount, -4.0f);
+    EXPECT_FLOAT_EQ(+recordInFile(readDataFile("wg_names.dat"), 1).freeFunds, 46.0f);
+    EXPECT_FLOAT_EQ(CurrentPlayer.freeFunds, 46.0f);
 }
 
 TEST_F(BetDisplayTest, APoolWagerIsTheFocusedOutcome) {
-    show(pool(6, 2.0f));
+    storeAndShow(pool(6, 2.0f));
     screen.command(cmShowBet).key(kbDown).key(kbDown).type("\n");
     EXPECT_EQ(run(scOpen), std::vector<uint16_t>{cmWagerPlaced});
     EXPECT_EQ(displayData.selectedOutcome, 2);
-    EXPECT_FLOAT_EQ(+betBuffer.totalFor, 2.0f);
+    const BetRecord stored = readBet(7);
+    EXPECT_FLOAT_EQ(+stored.totalFor, 2.0f);
+    EXPECT_FLOAT_EQ(+stored.slots[0].amount, 2.0f);
 }
 
 }  // namespace

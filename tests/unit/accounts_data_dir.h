@@ -18,6 +18,7 @@
 #include "common/lists.h"
 #include "common/paths.h"
 #include "common/setup_record.h"
+#include "platform/journal.h"
 
 class AccountsDataDir : public ::testing::Test {
 protected:
@@ -31,6 +32,7 @@ protected:
         namesPath = dataDirectory + "wg_names.dat";
         categoriesPath = dataDirectory + "wg_cats.dat";
         betsPath = dataDirectory + "wg_bets.dat";
+        platform::useJournalIn(dataDirectory);
         createLists();
         setupRecord = defaultSetup();
     }

@@ -15,6 +15,7 @@
 #include "common/scramble.h"
 #include "common/setup_record.h"
 #include "tests/unit/accounts_data_dir.h"
+#include "tests/unit/in_transaction.h"
 
 // Fields of the packed record are read by value (unary +): assertions take references, which
 // must not bind to a misaligned field.
@@ -146,7 +147,7 @@ TEST_F(NamesFileTest, TheLastSlotSitsAtOffset12752) {
     ASSERT_TRUE(openNamesFile());
     PlayerRecord record{};
     std::strcpy(record.name, "Last");
-    ASSERT_TRUE(writePlayerRecord(255, record));
+    inTransaction([&] { ASSERT_TRUE(writePlayerRecord(255, record)); });
     EXPECT_EQ(fileBytes(namesPath).size(), 12752u + kPlayerRecordSize);
     PlayerRecord back;
     ASSERT_TRUE(readPlayerRecord(255, back));
@@ -207,7 +208,7 @@ TEST_F(NamesFileTest, ALockedUpdateKeepsWhatAnotherStationWroteMeanwhile) {
                                                  kPasswordSize);
                                      r.passwordLength = 3;
                                  }),
-              platform::LockResult::granted);
+              RecordChange::stored);
     PlayerRecord back;
     ASSERT_TRUE(readPlayerRecord(id, back));
     EXPECT_FLOAT_EQ(+back.freeFunds, 40.0f);

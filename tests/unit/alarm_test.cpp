@@ -16,6 +16,8 @@
 #include "alarm/compaction.h"
 #include "alarm/notice_display.h"
 #include "notices/notice_file.h"
+#include "platform/journal.h"
+#include "platform/journal_format.h"
 #include "tests/unit/scratch_dir.h"
 #include "tests/unit/wg_alarm_process.h"
 
@@ -105,7 +107,18 @@ TEST(AlarmTunes, StepsOfEachKind) {
 // Runs of the tool's logic over small notice files, at a set hour, with recorded tunes.
 class AlarmRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::setClock(&clock); }
+    void SetUp() override {
+        platform::setClock(&clock);
+        platform::useJournalIn(dir.path() + "/");
+    }
+    // The files of the data directory but the change journal, which stays.
+    long dataFiles() const {
+        long count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            count += entry.path().filename() != platform::kJournalFileName;
+        }
+        return count;
+    }
     void TearDown() override { platform::setClock(nullptr); }
 
     void setHour(int hour) { clock.set({.year = 1994, .month = 6, .day = 5, .hour = hour}); }
@@ -268,7 +281,7 @@ TEST_F(AlarmRunTest, CompactionKeepsWhatIsNotDoneInItsOrder) {
     EXPECT_EQ(run(0).out, "\nYou have won $          3.00!\n");
     EXPECT_EQ(contents(path), notice("  2.00", 3, 'W') + notice("1994/06/05-10", 0, 'R') +
                                   notice("  5.00", 8, 'Q'));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(dataFiles(), 1);
 }
 
 TEST_F(AlarmRunTest, CompactionKeepsTheNoticeFilesPermissions) {
@@ -315,7 +328,7 @@ TEST_F(AlarmRunTest, AFailedCompactionLeavesTheNoticeFileAsItWas) {
     ::signal(SIGXFSZ, oldHandler);
     EXPECT_NE(readBack(err).find("the notice file is left as it was"), std::string::npos);
     EXPECT_EQ(contents(path), file);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(dataFiles(), 1);
 }
 
 // The real binary: usage, status, and the data directory from WAGORA.

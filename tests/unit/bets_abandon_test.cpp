@@ -1,9 +1,9 @@
-// Waits that the user gives up: before an operation's first write nothing is written and no
-// lock is kept; after it the operation runs to its end.
+// Waits that the user gives up: nothing of the operation stays written and no lock it took is
+// kept, whether the wait comes before its first write or after it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
-#include <thread>
 
 #include "bets/categories.h"
 #include "bets/category_creation.h"
@@ -79,26 +79,27 @@ TEST_F(Abandoning, AppendingGivesUpTheRecordItWouldHandOutAndRecordZero) {
     EXPECT_FALSE(lockedHere(0));
 }
 
-TEST_F(Abandoning, PastItsFirstWriteAddingASlotWaitsForThePreviousRecordToTheEnd) {
+TEST_F(Abandoning, AWaitAfterTheFirstWritesRollsThemBack) {
     betBuffer = draftBet(0);
     ASSERT_EQ(appendNewBet(betBuffer), BetStatus::ok);
     for (int p = 0; p < 64; ++p) {
         CurrentPlayer.id = static_cast<int16_t>(p);
         ASSERT_EQ(addWagerSlot(1, 1.0f, static_cast<int16_t>(p)), BetStatus::ok);
     }
-    holdElsewhere(2);  // the first continuation record, which the 65th slot links from
-    std::thread station([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        other.unlock(betRecordOffset(2), kBetRecordSize);
-    });
+    // The first continuation record, which the 65th slot links from once the bet with its
+    // new count and the new record are written.
+    holdElsewhere(2);
+    const std::vector<uint8_t> before = betFileBytes();
+    const BetRecord shown = betBuffer;
     {
         platform::ActionScope action;
         CurrentPlayer.id = 64;
-        EXPECT_EQ(addWagerSlot(1, 1.0f, 64), BetStatus::ok);
+        EXPECT_EQ(addWagerSlot(1, 1.0f, 64), BetStatus::abandoned);
     }
-    station.join();
-    EXPECT_EQ(i16At(2, 2), 3);
-    EXPECT_EQ(i16At(3, 4), 64);
+    EXPECT_EQ(betFileBytes(), before);
+    EXPECT_EQ(std::memcmp(&betBuffer, &shown, sizeof shown), 0) << "betBuffer as it was";
+    EXPECT_FALSE(lockedHere(0));
+    EXPECT_TRUE(lockedHere(1)) << "the caller's hold stays";
 }
 
 }  // namespace

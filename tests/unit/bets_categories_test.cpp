@@ -1,7 +1,7 @@
 // Creating categories without a screen: trimming, the record, duplicates, the limit, and
 // stations creating at once.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,7 +102,7 @@ TEST_F(Categories, DuplicatesBlanksAndAFullTableWriteNothing) {
 
     BetFileHeader header = readBetHeader();
     header.categoryCount = kMaxCategories;
-    writeBetHeader(header);
+    putHeader(header);
     messages.clear();
     EXPECT_EQ(create("Golf"), CategoryOutcome::noRoom);
     EXPECT_EQ(messages, std::vector<std::string>{"No more categories can be created."});

@@ -1,13 +1,14 @@
 // Handing out records, appending bets to their category chains, moving settled bets to the
 // settled chain, and writing back a bet read earlier, checked in the file's bytes.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "common/panel_texts.h"
+#include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(BetChains, SettlingUnlinksTheBetAndAppendsItToTheSettledChain) {
     for (int i = 0; i < 4; ++i) append(2);  // 1 2 3 4
     BetRecord bet = readBet(2);
     bet.state = 0xA0 | bsOpen;
-    writeBet(2, bet);
+    inTransaction([&] { writeBet(2, bet); });
 
     ASSERT_EQ(settle(2, brFalse), BetStatus::ok);  // the middle
     bet = readBet(2);
@@ -173,7 +174,7 @@ TEST_F(BetChains, DamagedLinksEndTheActionUntouched) {
         BetRecord tail = readBet(2);
         BetRecord draft = draftBet(0);
         c.damage(header, tail, draft);
-        writeBet(2, tail);
+        inTransaction([&] { writeBet(2, tail); });
         putHeader(header);
         const std::vector<uint8_t> before = betFileBytes();
         messages.clear();
@@ -190,7 +191,7 @@ TEST_F(BetChains, SettlingABetItsNeighboursDoNotLinkToChangesNothing) {
     for (int i = 0; i < 3; ++i) append(0);
     BetRecord before = readBet(1);
     before.nextLink = 3;  // skips bet 2
-    writeBet(1, before);
+    inTransaction([&] { writeBet(1, before); });
     const std::vector<uint8_t> bytes = betFileBytes();
     EXPECT_EQ(settle(2), BetStatus::damaged);
     EXPECT_EQ(betFileBytes(), bytes);
@@ -257,24 +258,27 @@ TEST_F(BetChains, ARecordBeyondTheEndAbortsTheProgramWithTheReadFailure) {
     EXPECT_FALSE(lockedHere(4));
 }
 
-TEST_F(BetChains, AShortWriteAbortsTheProgramWithTheWriteFailure) {
-    // The file may not grow: writing a new record writes nothing.
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    rlimit limit = before;
-    limit.rlim_cur = kBetRecordSize;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    try {
-        append(0);
-        ADD_FAILURE() << "appendNewBet returned";
-    } catch (const Aborted& aborted) {
-        EXPECT_EQ(aborted.status, 3);
-    }
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    ::signal(SIGXFSZ, SIG_DFL);
+TEST_F(BetChains, AFailedWriteRollsTheAppendBackAndTheStationGoesOn) {
+    append(0);
+    const std::vector<uint8_t> before = betFileBytes();
+    // A full disk: the new record, the second record of the file, gets half its bytes.
+    platform::setTransferHook([](const platform::SharedFile& file, platform::Transfer transfer,
+                                 uint32_t offset,
+                                 size_t count) -> std::optional<platform::TransferFault> {
+        if (transfer != platform::Transfer::read && file.path() == betsPath &&
+            offset == betRecordOffset(2)) {
+            return platform::TransferFault{count / 2, ENOSPC};
+        }
+        return std::nullopt;
+    });
+    BetRecord bet = draftBet(0);
+    EXPECT_EQ(appendNewBet(bet), BetStatus::unwritten);
+    platform::setTransferHook(nullptr);
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to write bet file."});
+    EXPECT_EQ(betFileBytes(), before);
     EXPECT_FALSE(lockedHere(0));
+    EXPECT_FALSE(lockedHere(2));
+    EXPECT_EQ(append(0), 2);
 }
 
 }  // namespace

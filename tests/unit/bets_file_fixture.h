@@ -14,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/user_message.h"
 #include "tests/unit/accounts_data_dir.h"
+#include "tests/unit/in_transaction.h"
 
 // Thrown where the program would end.
 struct Aborted {
@@ -55,13 +56,18 @@ protected:
         return bet.number;
     }
     BetStatus settle(int16_t a, int16_t result = brTrue, int16_t winner = 0) {
-        EXPECT_EQ(lockBetRecord(0), platform::LockResult::granted);
-        BetStatus status = settleBetChain(a, result, winner);
-        unlockBetRecord(0);
+        BetStatus status = BetStatus::unwritten;
+        inTransaction([&] {
+            EXPECT_EQ(lockBetRecord(0), platform::LockResult::granted);
+            status = settleBetChain(a, result, winner);
+            unlockBetRecord(0);
+        });
         return status;
     }
     // A header written as it stands, for files in a given state.
-    void putHeader(const BetFileHeader& header) { writeBetHeader(header); }
+    void putHeader(const BetFileHeader& header) {
+        inTransaction([&] { writeBetHeader(header); });
+    }
 
     std::vector<uint8_t> betFileBytes() const { return fileBytes(betsPath); }
     // The i16 at byte offset of record n, as the file holds it.

@@ -108,7 +108,7 @@ TEST_F(WagerSlots, AFullFileRefusesANewContinuationRecordAndWritesNothing) {
     for (int p = 0; p < 8; ++p) ASSERT_EQ(wager(p), BetStatus::ok);
     BetFileHeader header = readBetHeader();
     header.lastRecord = kMaxRecordNumber;
-    writeBetHeader(header);
+    putHeader(header);
     const std::vector<uint8_t> before = betFileBytes();
     EXPECT_EQ(wager(8), BetStatus::full);
     EXPECT_EQ(messages, std::vector<std::string>{"The bet file is full."});
@@ -151,8 +151,10 @@ TEST_F(WagerSlots, DamagedChainsEndTheWalkAndStoreNothing) {
         BetRecord bet = sound;
         ContinuationRecord damaged = second;
         c.damage(bet, damaged);
-        writeBet(1, bet);
-        writeContinuation(3, damaged);
+        inTransaction([&] {
+            writeBet(1, bet);
+            writeContinuation(3, damaged);
+        });
         const std::vector<uint8_t> before = betFileBytes();
         messages.clear();
 

@@ -21,23 +21,25 @@ protected:
         BetFileFixture::SetUp();
         saveSetup();
         ASSERT_TRUE(openNamesFile());
-        for (const char* name : {"Boss", "Alice", "Bob"}) {
-            PlayerRecord player{};
-            std::strcpy(player.name, name);
-            player.freeFunds = 100;
-            ASSERT_TRUE(writePlayerRecord(playerCount, player));
-            ++playerCount;
-            ASSERT_TRUE(writePlayerCount());
-        }
         openCategoryFile();
-        for (int c = 0; c < 2; ++c) {
-            char line[kCategoryRecordSize + 1];
-            std::snprintf(line, sizeof line, "%-26s%2d%c\n", c == 0 ? "Soccer" : "Chess", c, 0);
-            categoryFile().writeAt(c * kCategoryRecordSize, line, kCategoryRecordSize);
-        }
-        BetFileHeader header = readBetHeader();
-        header.categoryCount = 2;
-        writeBetHeader(header);
+        inTransaction([] {
+            for (const char* name : {"Boss", "Alice", "Bob"}) {
+                PlayerRecord player{};
+                std::strcpy(player.name, name);
+                player.freeFunds = 100;
+                ASSERT_TRUE(writePlayerRecord(playerCount, player));
+                ++playerCount;
+                ASSERT_TRUE(writePlayerCount(playerCount));
+            }
+            for (int c = 0; c < 2; ++c) {
+                char line[kCategoryRecordSize + 1];
+                std::snprintf(line, sizeof line, "%-26s%2d%c\n", c == 0 ? "Soccer" : "Chess", c, 0);
+                categoryFile().writeAt(c * kCategoryRecordSize, line, kCategoryRecordSize);
+            }
+            BetFileHeader header = readBetHeader();
+            header.categoryCount = 2;
+            writeBetHeader(header);
+        });
     }
 
     // A new bet of category c, let go of by its author.
@@ -81,7 +83,7 @@ protected:
                                          r.freeFunds -= stake;
                                          r.staked += stake;
                                      }),
-                  platform::LockResult::granted);
+                  RecordChange::stored);
     }
 };
 

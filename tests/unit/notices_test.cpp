@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "notices/notice_file.h"
+#include "platform/journal.h"
 #include "platform/transfer_faults.h"
 #include "tests/unit/scratch_dir.h"
 
@@ -82,6 +83,8 @@ TEST(NoticeRecord, AmountTextNeverOverflowsItsField) {
 
 class NoticeFileTest : public ::testing::Test {
 protected:
+    void SetUp() override { platform::useJournalIn(dir.path() + "/"); }
+
     ScratchDir dir;
     std::string path = dir.file(notices::noticeFileName);
 };
@@ -156,8 +159,8 @@ TEST_F(NoticeFileTest, AWaitForTheMutexCanBeAbandonedBeforeTheActionWrites) {
 TEST_F(NoticeFileTest, AFullDiskLosesTheNoticeBeingAppendedAndNoOther) {
     ASSERT_TRUE(notices::appendNotice(path, 1.0f, 1, 'W'));
     // The disk fills up in the middle of the second notice: its first 7 bytes are written.
-    platform::setTransferHook([](const platform::SharedFile&, platform::Transfer transfer,
-                                 uint32_t, size_t) -> std::optional<platform::TransferFault> {
+    platform::setTransferHook([](const platform::SharedFile&, platform::Transfer transfer, uint32_t,
+                                 size_t) -> std::optional<platform::TransferFault> {
         if (transfer != platform::Transfer::append) return std::nullopt;
         return platform::TransferFault{7, ENOSPC};
     });

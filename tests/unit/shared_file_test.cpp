@@ -160,8 +160,8 @@ TEST_F(SharedFileTest, TheTransferHookCutsOrFailsTheTransfersItIsAskedAbout) {
         ASSERT_EQ(file.writeAt(0, "12345678", 8), 8);
         std::vector<std::string> asked;
         platform::setTransferHook([&](const SharedFile& on, platform::Transfer transfer,
-                                      uint32_t offset, size_t count)
-                                      -> std::optional<platform::TransferFault> {
+                                      uint32_t offset,
+                                      size_t count) -> std::optional<platform::TransferFault> {
             asked.push_back(on.path() + " at " + std::to_string(offset) + " for " +
                             std::to_string(count));
             if (transfer != c.transfer) return std::nullopt;
@@ -189,8 +189,8 @@ TEST_F(SharedFileTest, TheTransferHookCutsOrFailsTheTransfersItIsAskedAbout) {
         }
         EXPECT_EQ(file.size(), static_cast<long>(c.fileSize));
         ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0], path + (c.transfer == platform::Transfer::write ? " at 8" : " at 0") +
-                                " for 8");
+        EXPECT_EQ(asked[0],
+                  path + (c.transfer == platform::Transfer::write ? " at 8" : " at 0") + " for 8");
         EXPECT_EQ(file.readAt(0, buffer, 8), 8) << "without the hook nothing changes";
     }
 }
@@ -348,14 +348,17 @@ TEST_F(SharedFileTest, LockWaitsForTheHolderAndAnnouncesALongWait) {
     EXPECT_EQ(station.tryLock(0, 18), LockResult::busy);
 }
 
-// The user asks to give up every wait; only an action that has written nothing may.
-TEST_F(SharedFileTest, AWaitIsAbandonedOnlyBeforeTheActionsFirstWrite) {
+// The user may give up any wait of an action, also after the action wrote (every change is a
+// transaction that can be rolled back); an abandoned action does not make the next one of a
+// scan give up.
+TEST_F(SharedFileTest, AnActionsWaitsMayBeAbandonedAndTheNextActionStartsAfresh) {
     SharedFile local = openFile();
     RemoteStation station(path);
+    bool giveUp = true;
     int asked = 0;
     platform::setAbandonHook([&] {
         ++asked;
-        return true;
+        return giveUp;
     });
     // The holder gives way after a while, so that a wait that goes on ends.
     auto waitForStation = [&] {
@@ -378,20 +381,26 @@ TEST_F(SharedFileTest, AWaitIsAbandonedOnlyBeforeTheActionsFirstWrite) {
         EXPECT_EQ(local.writeAt(kRecord, "x", 1), -1) << "an abandoned action writes nothing";
         EXPECT_EQ(errno, ECANCELED);
         local.unlock(kRecord, kRecord);
+
+        // The scan's next bet: its wait runs until the station lets go.
+        platform::beginNextAction();
+        giveUp = false;
+        EXPECT_EQ(waitForStation(), LockResult::granted) << "the next action";
+        local.unlock(0, 18);
+        EXPECT_EQ(local.writeAt(kRecord, "x", 1), 1);
+
+        // The bet after it, once that one wrote: its wait may still be given up.
+        platform::beginNextAction();
+        giveUp = true;
+        ASSERT_EQ(station.tryLock(0, 18), LockResult::granted);
+        EXPECT_EQ(local.lock(0, 18), LockResult::abandoned) << "after a write";
     }
     EXPECT_FALSE(platform::actionAbandoned());
 
     asked = 0;
     EXPECT_EQ(waitForStation(), LockResult::granted) << "outside an action";
-    local.unlock(0, 18);
-    ASSERT_EQ(station.tryLock(0, 18), LockResult::granted);
-    {
-        platform::ActionScope action;
-        ASSERT_EQ(local.writeAt(kRecord, "x", 1), 1);  // the point of no return
-        EXPECT_EQ(waitForStation(), LockResult::granted) << "past the first write";
-        EXPECT_EQ(local.writeAt(kRecord, "y", 1), 1);
-    }
     EXPECT_EQ(asked, 0);
+    local.unlock(0, 18);
     platform::setAbandonHook(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "accounts/current_player.h"
 #include "accounts/names_file.h"
 #include "bets/wager_slots.h"
+#include "common/date_stamp.h"
 #include "common/panel_texts.h"
 #include "common/paths.h"
 #include "notices/notice_record.h"
@@ -47,14 +48,16 @@ protected:
         BetFileFixture::SetUp();
         noticePath = dir + "/wg_note.dat";
         ASSERT_TRUE(openNamesFile());
-        for (int p = 0; p < kPlayers; ++p) {
-            PlayerRecord r{};
-            std::snprintf(r.name, sizeof r.name, "Player %d", p);
-            r.freeFunds = kStartingFunds;
-            ASSERT_TRUE(writePlayerRecord(p, r));
-        }
-        playerCount = kPlayers;
-        writePlayerCount();
+        inTransaction([] {
+            for (int p = 0; p < kPlayers; ++p) {
+                PlayerRecord r{};
+                std::snprintf(r.name, sizeof r.name, "Player %d", p);
+                r.freeFunds = kStartingFunds;
+                ASSERT_TRUE(writePlayerRecord(p, r));
+            }
+            playerCount = kPlayers;
+            writePlayerCount(kPlayers);
+        });
         resetInfoPanelTextsForTests();
     }
     void TearDown() override {
@@ -62,9 +65,12 @@ protected:
         BetFileFixture::TearDown();
     }
 
-    // A new bet of category 0 with the odds and, for a pool, the stake; its lock released.
+    // A new bet of category 0 with the odds and, for a pool, the stake, open for this
+    // century; its lock released.
     int16_t newBet(int16_t kind, int16_t oddsFor = 1, int16_t oddsAgainst = 1, float stake = 0) {
         BetRecord bet = draftBet(0);
+        bet.startDate = bets::stampFromText("2000/01/01-00");
+        bet.endDate = bets::stampFromText("2099/12/31-23");
         bet.kind = kind;
         bet.oddsFor = oddsFor;
         bet.oddsAgainst = oddsAgainst;
@@ -79,20 +85,18 @@ protected:
         ASSERT_EQ(lockBetRecord(n), platform::LockResult::granted);
         betBuffer = readBet(n);
         CurrentPlayer.id = p;
-        const float freeFunds = storedFreeFunds();
-        WagerDecision decision;
-        if (betBuffer.kind == bkPool) {
-            resetTally(wagerTally, betBuffer);
-            decision =
-                decidePoolWager(betBuffer, wagerTally, static_cast<unsigned>(amount), freeFunds);
-        } else {
+        resetTally(wagerTally, betBuffer);
+        const PlacedWager placed = placeWager(n, [&](float freeFunds) {
+            if (betBuffer.kind == bkPool) {
+                return decidePoolWager(betBuffer, wagerTally, static_cast<unsigned>(amount),
+                                       freeFunds);
+            }
             const std::string text = std::to_string(amount < 0 ? -amount : amount);
-            decision = amount < 0 ? decideWager(betBuffer, "", text.c_str(), freeFunds)
-                                  : decideWager(betBuffer, text.c_str(), "", freeFunds);
-        }
-        ASSERT_EQ(decision.verdict, WagerVerdict::accepted) << decision.message;
-        acceptWager(decision);
-        EXPECT_EQ(bookWager(n), BetStatus::ok);
+            return amount < 0 ? decideWager(betBuffer, "", text.c_str(), freeFunds)
+                              : decideWager(betBuffer, text.c_str(), "", freeFunds);
+        });
+        ASSERT_EQ(placed.decision.verdict, WagerVerdict::accepted) << placed.decision.message;
+        EXPECT_EQ(placed.status, BetStatus::ok);
         unlockBetRecord(n);
     }
     // Player p's invitation to bet n, stored by its author.
@@ -145,11 +149,18 @@ TEST_F(WageringFiles, FreeFundsCheckReadsTheStoredRecord) {
     PlayerRecord stored = player(3);
     stored.freeFunds = 12.5f;  // another station booked a wager of player 3 meanwhile
     stored.staked = 87.5f;
-    ASSERT_TRUE(writePlayerRecord(3, stored));
+    inTransaction([&] { ASSERT_TRUE(writePlayerRecord(3, stored)); });
     CurrentPlayer.id = 3;
     CurrentPlayer.freeFunds = 100;
+    betBuffer = readBet(newBet(bkEven));
 
-    EXPECT_FLOAT_EQ(storedFreeFunds(), 12.5f);
+    float checked = 0;
+    const PlacedWager placed = placeWager(betBuffer.number, [&](float freeFunds) {
+        checked = freeFunds;
+        return decideWager(betBuffer, "20", "", freeFunds);
+    });
+    EXPECT_FLOAT_EQ(checked, 12.5f);
+    EXPECT_EQ(placed.decision.message, "You have only $   12.50 to bet.");
     EXPECT_FLOAT_EQ(CurrentPlayer.freeFunds, 12.5f);
     EXPECT_FLOAT_EQ(CurrentPlayer.staked, 87.5f);
     EXPECT_STREQ(CurrentPlayer.record.name, "Player 3");
@@ -310,7 +321,7 @@ TEST_F(WageringFiles, ADamagedChainIsFoundBeforeAnythingMoves) {
     for (int i = 0; i < 10; ++i) wager(n, 1, 1);
     BetRecord bet = readBet(n);
     bet.slotCount = 70;  // claims a second continuation record that does not exist
-    writeBet(n, bet);
+    inTransaction([&] { writeBet(n, bet); });
     const std::vector<uint8_t> bets = betFileBytes();
     const std::vector<uint8_t> names = fileBytes(namesPath);
     messages.clear();

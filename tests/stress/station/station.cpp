@@ -23,10 +23,10 @@
 #include "common/paths.h"
 #include "common/setup_record.h"
 #include "platform/clock.h"
+#include "platform/journal.h"
 #include "platform/shared_file.h"
 #include "platform/user_message.h"
 #include "wagering/bet_state.h"
-#include "wagering/player_money.h"
 #include "wagering/scan_rules.h"
 #include "wagering/settlement.h"
 #include "wagering/wager_booking.h"
@@ -95,6 +95,12 @@ const char* statusWord(BetStatus status) {
             return "full";
         case BetStatus::linkError:
             return "link-error";
+        case BetStatus::unwritten:
+            return "unwritten";
+        case BetStatus::refused:
+            return "refused";
+        case BetStatus::inUse:
+            return "in-use";
     }
     return "?";
 }
@@ -109,6 +115,20 @@ const char* lockWord(platform::LockResult result) {
             return "lock-lost";
         case platform::LockResult::abandoned:
             return "abandoned";
+    }
+    return "?";
+}
+
+const char* changeWord(RecordChange change) {
+    switch (change) {
+        case RecordChange::stored:
+            return "ok";
+        case RecordChange::abandoned:
+            return "abandoned";
+        case RecordChange::lockLost:
+            return "lock-lost";
+        case RecordChange::unwritten:
+            return "unwritten";
     }
     return "?";
 }
@@ -151,6 +171,11 @@ bool Station::start() {
         return false;
     }
     openCategoryFile();
+    // As the login does: a change that a station left half done when it died is undone first.
+    if (platform::recoverJournal() != platform::LockResult::granted) {
+        log_.line("cannot recover %s", platform::journalPath().c_str());
+        return false;
+    }
     readPlayerCount();
     if (playerCountDamaged()) {
         reportNamesFileDamaged();
@@ -248,8 +273,9 @@ void Station::openAccount() {
     const int knownCount = std::clamp<int>(readPlayerCount(), 0, kMaxPlayers);
     const OpenAccountResult result = ::openAccount(name, password.c_str(), knownCount, id, record);
     if (result != OpenAccountResult::opened) {
-        static const char* const kWords[] = {
-            "opened", "taken", "full", "lock-lost", "abandoned", "names-damaged", "setup-damaged"};
+        static const char* const kWords[] = {"opened",        "taken",     "full",
+                                             "lock-lost",     "abandoned", "names-damaged",
+                                             "setup-damaged", "unwritten"};
         log_.line("open-account %s", kWords[static_cast<int>(result)]);
         return;
     }
@@ -266,7 +292,7 @@ std::string Station::randomPassword() {
 
 void Station::changePassword() {
     log_.line("change-password player=%d %s", CurrentPlayer.id,
-              lockWord(storePassword(randomPassword())));
+              changeWord(storePassword(randomPassword())));
 }
 
 void Station::editPlayer() {
@@ -288,10 +314,9 @@ void Station::editPlayer() {
     if (id != 0 && chance(20)) edited.privileges ^= pvReferee;
     PlayerRecord written;
     PlayerRecord previous{};
-    const platform::LockResult locked =
-        storePlayerEdits(id, shownFields, edited, written, &previous);
-    if (locked != platform::LockResult::granted) {
-        log_.line("edit-player id=%d %s", id, lockWord(locked));
+    const RecordChange change = storePlayerEdits(id, shownFields, edited, written, &previous);
+    if (change != RecordChange::stored) {
+        log_.line("edit-player id=%d %s", id, changeWord(change));
         return;
     }
     log_.line("edit-player id=%d changed=%.6f", id,
@@ -452,38 +477,37 @@ void Station::wager() {
         leaveBet(n);
         return;
     }
-    const float freeFunds = storedFreeFunds();
-    WagerDecision decision;
-    if (betBuffer.kind == bkPool) {
-        const unsigned outcome =
-            chance(5) ? 0 : static_cast<unsigned>(between(1, betBuffer.oddsFor));
-        decision = decidePoolWager(betBuffer, wagerTally, outcome, freeFunds);
-    } else {
+    // The entry is chosen before the wager step sees the stored free funds, as a player types
+    // it looking at the screen.
+    const int roll = between(1, 100);
+    const unsigned outcome = chance(5) ? 0 : static_cast<unsigned>(between(1, betBuffer.oddsFor));
+    const double wanted = between(100, 4000) / 100.0;
+    const double shownFree = CurrentPlayer.freeFunds;
+    const PlacedWager placed = placeWager(n, [&](float freeFunds) {
+        if (betBuffer.kind == bkPool) {
+            return decidePoolWager(betBuffer, wagerTally, outcome, freeFunds);
+        }
         // Mostly a fair amount on one side; now and then what the wager step refuses.
-        const int roll = between(1, 100);
-        std::string amount = money(std::min<double>(freeFunds, between(100, 4000) / 100.0));
+        std::string amount = money(std::min<double>(shownFree, wanted));
         std::string forText = roll <= 50 ? amount : "";
         std::string againstText = roll > 50 && roll <= 94 ? amount : "";
-        if (roll == 95) forText = money(freeFunds + 1);
+        if (roll == 95) forText = money(shownFree + 1);
         if (roll == 96) forText = againstText = "1";
         if (roll == 97) againstText = "-5";
         if (roll == 98) forText = "lots";
-        decision = decideWager(betBuffer, forText.c_str(), againstText.c_str(), freeFunds);
-    }
-    switch (decision.verdict) {
+        return decideWager(betBuffer, forText.c_str(), againstText.c_str(), freeFunds);
+    });
+    switch (placed.decision.verdict) {
         case WagerVerdict::rejected:
-            log_.line("wager bet=%d rejected \"%s\"", n, decision.message.c_str());
+            log_.line("wager bet=%d rejected \"%s\"", n, placed.decision.message.c_str());
             break;
         case WagerVerdict::noWager:
             log_.line("wager bet=%d none", n);
             break;
-        case WagerVerdict::accepted: {
-            acceptWager(decision);
-            const BetStatus status = bookWager(n);
+        case WagerVerdict::accepted:
             log_.line("wager bet=%d for=%s against=%s %s", n, money(wagerFor).c_str(),
-                      money(wagerAgainst).c_str(), statusWord(status));
+                      money(wagerAgainst).c_str(), statusWord(placed.status));
             break;
-        }
     }
     leaveBet(n);
 }

@@ -1,0 +1,330 @@
+#include "platform/journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
+#include "platform/journal_format.h"
+#include "platform/system.h"
+#include "platform/user_message.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kWriteLockOffset = 0;
+constexpr uint32_t kWriteLockLength = 1;
+constexpr const char* kJournalUnwritten = "Unable to write journal file.";
+constexpr const char* kLocksLost = "The data files cannot be locked.";
+
+std::string& journalDirectory() {
+    static std::string directory;
+    return directory;
+}
+
+bool syncing() {
+    static const bool sync = getEnv("WAGORA_SYNC").value_or("") == "1";
+    return sync;
+}
+
+// This thread's open of the journal, and the process that opened it (a forked child opens its
+// own: locks belong to the open, which it would share with its parent).
+struct OpenJournal {
+    SharedFile file;
+    std::string path;
+    pid_t opener = 0;
+};
+thread_local OpenJournal journal;
+
+// A file this transaction wrote, and what its owner says when it cannot be written.
+struct Written {
+    std::string name;
+    const char* unwritten;
+};
+
+struct State {
+    bool active = false;
+    bool failed = false;
+    uint64_t journalEnd = 0;
+    std::vector<JournalEntry> entries;  // as they stand in the journal
+    std::vector<Written> written;
+};
+thread_local State current;
+
+std::string baseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void fail(const char* message) {
+    if (current.failed) return;
+    current.failed = true;
+    if (message) showMessage(MessageKind::error, message);
+}
+
+bool readAll(int fd, uint64_t offset, uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        offset += static_cast<uint64_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeAll(int fd, uint64_t offset, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes += n;
+        offset += static_cast<uint64_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the entries' old bytes back, last entry first, each file cut to its recorded length.
+// Straight through the system, past the handles and a test's transfer faults: a rollback is
+// never refused for being part of an abandoned action.
+bool undo(const std::vector<JournalEntry>& entries) {
+    const std::string& directory = journalDirectory();
+    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+        const std::string path = directory + e->file;
+        int fd;
+        do {
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            // Gone since: what it held is gone too, and nothing of it was there before.
+            if (errno == ENOENT && e->fileLength == 0) continue;
+            return false;
+        }
+        bool done = ::ftruncate(fd, static_cast<off_t>(e->fileLength)) == 0 &&
+                    writeAll(fd, e->offset, e->oldBytes.data(), e->oldBytes.size());
+        if (done && syncing()) done = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!done) return false;
+    }
+    return true;
+}
+
+bool emptyJournal() {
+    const int fd = journal.file.fd();
+    return ::ftruncate(fd, 0) == 0 && (!syncing() || ::fsync(fd) == 0);
+}
+
+// Under the write lock: a journal that is not empty is a dead writer's, and is rolled back.
+bool recoverDeadWriter(bool* undone) {
+    const long size = journal.file.size();
+    if (size < 0) return false;
+    if (size == 0) return true;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!readAll(journal.file.fd(), 0, bytes.data(), bytes.size())) return false;
+    const std::vector<JournalEntry> entries = decodeJournal(bytes.data(), bytes.size());
+    if (!undo(entries) || !emptyJournal()) return false;
+    if (undone) *undone = !entries.empty();
+    return true;
+}
+
+// Rolls this thread's transaction back; a rollback that cannot be written ends the program and
+// leaves the journal to the next station. An entry cut short goes with the others.
+void rollBack() {
+    if (!undo(current.entries) || (journal.file.size() != 0 && !emptyJournal())) abortProgram();
+}
+
+// Syncs every file the transaction wrote; false (the file's message said) when one fails.
+bool syncWritten() {
+    for (const Written& file : current.written) {
+        const std::string path = journalDirectory() + file.name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!synced) {
+            fail(file.unwritten);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Lets go of the write lock, then shows what was said meanwhile.
+void finish() {
+    journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+    current = State{};
+    releaseMessages();
+}
+
+bool alreadySaved(const std::string& name, uint64_t offset, size_t count) {
+    for (const JournalEntry& entry : current.entries) {
+        if (entry.file == name && offset >= entry.offset &&
+            offset + count <= entry.offset + entry.length) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void noteWritten(const SharedFile& file, const std::string& name) {
+    for (const Written& written : current.written) {
+        if (written.name == name) return;
+    }
+    current.written.push_back({name, file.unwrittenMessage()});
+}
+
+}  // namespace
+
+void useJournalIn(const std::string& directory) {
+    journalDirectory() = directory;
+}
+
+std::string journalPath() {
+    return journalDirectory() + kJournalFileName;
+}
+
+bool openJournal() {
+    const std::string path = journalPath();
+    if (journal.file.isOpen() && journal.opener == ::getpid() && journal.path == path) return true;
+    journal.file.close();
+    if (!journal.file.open(path, true)) return false;
+    journal.path = path;
+    journal.opener = ::getpid();
+    return true;
+}
+
+LockResult recoverJournal(bool* undone) {
+    if (undone) *undone = false;
+    if (current.active) return LockResult::granted;
+    if (!openJournal()) return LockResult::lost;
+    LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, LockMode::shared);
+    if (result != LockResult::granted) return result;
+    const long size = journal.file.size();
+    journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+    if (size == 0) return LockResult::granted;
+    // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
+    result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+    if (result != LockResult::granted) return result;
+    const bool recovered = recoverDeadWriter(undone);
+    journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+    return recovered ? LockResult::granted : LockResult::lost;
+}
+
+Transaction::~Transaction() {
+    if (!begun_ || ended_) return;
+    if (nested_) {
+        fail(nullptr);
+        return;
+    }
+    rollBack();
+    finish();
+}
+
+LockResult Transaction::begin() {
+    if (begun_) return LockResult::granted;
+    if (current.active) {
+        begun_ = nested_ = true;
+        return LockResult::granted;
+    }
+    if (!openJournal()) return LockResult::lost;
+    const LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+    if (result != LockResult::granted) return result;
+    if (!recoverDeadWriter(nullptr)) {
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        return LockResult::lost;
+    }
+    current = State{};
+    current.active = true;
+    holdMessages();
+    begun_ = true;
+    return LockResult::granted;
+}
+
+bool Transaction::commit() {
+    if (!begun_ || ended_) return false;
+    ended_ = true;
+    if (nested_) return !current.failed;
+    bool landed = !current.failed && (!syncing() || syncWritten());
+    if (landed && current.journalEnd > 0 && !emptyJournal()) {
+        fail(kJournalUnwritten);
+        landed = false;
+    }
+    if (!landed) rollBack();
+    finish();
+    return landed;
+}
+
+bool transactionFailed() {
+    return current.active && current.failed;
+}
+
+void failTransaction(const char* message) {
+    if (current.active) fail(message);
+}
+
+void endTransactionForAbort() {
+    if (!current.active) return;
+    rollBack();
+    finish();
+}
+
+bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count) {
+    if (!current.active) {
+        errno = EPERM;
+        return false;
+    }
+    if (current.failed) {
+        errno = ECANCELED;
+        return false;
+    }
+    const std::string name = baseName(file.path());
+    if (alreadySaved(name, offset, count)) return true;
+
+    JournalEntry entry;
+    entry.file = name;
+    entry.offset = offset;
+    entry.length = static_cast<uint32_t>(count);
+    const long length = file.size();
+    if (length < 0 || count > UINT32_MAX) {
+        fail(file.unwrittenMessage());
+        return false;
+    }
+    entry.fileLength = static_cast<uint64_t>(length);
+    if (offset < entry.fileLength) {
+        entry.oldBytes.resize(
+            static_cast<size_t>(std::min<uint64_t>(count, entry.fileLength - offset)));
+        if (!readAll(file.fd(), offset, entry.oldBytes.data(), entry.oldBytes.size())) {
+            fail(file.unwrittenMessage());
+            return false;
+        }
+    }
+    const std::vector<uint8_t> bytes = encodeJournalEntry(entry);
+    const long written =
+        journal.file.writeAt(static_cast<uint32_t>(current.journalEnd), bytes.data(), bytes.size());
+    if (written != static_cast<long>(bytes.size()) || (syncing() && !journal.file.sync())) {
+        const int error = written < 0 ? errno : ENOSPC;
+        fail(error == ECANCELED ? nullptr : kJournalUnwritten);
+        errno = error;
+        return false;
+    }
+    current.journalEnd += bytes.size();
+    current.entries.push_back(std::move(entry));
+    noteWritten(file, name);
+    return true;
+}
+
+void journalWriteFailed(const SharedFile& file, int error) {
+    if (!current.active) return;
+    if (error == ECANCELED) {
+        fail(nullptr);  // an abandoned action: its caller says so
+    } else {
+        fail(file.lockLost() || error == ENOLCK ? kLocksLost : file.unwrittenMessage());
+    }
+}
+
+}  // namespace platform

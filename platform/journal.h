@@ -1,0 +1,118 @@
+// The change journal: every change to the data files lands whole or not at all.
+//
+// A station can die at any write (kill -9, a crash, a lost terminal) and a write can fail (a
+// full disk, a lost lock), while a change (a booking, a settlement) writes several records of
+// several files. So every change is a transaction, made atomic the way a rollback journal
+// makes a database's changes atomic.
+//
+// The write lock. Byte 0 of wg_journal.dat in the data directory, locked exclusively, admits
+// one writer at a time: a transaction holds it from begin() to its end, every write of a data
+// file happens inside one, and the checks that decide a change are made inside it, on records
+// read under it. Readers that want one moment of several files (wg_check) take it shared for
+// their read. Lock order, outermost first:
+//
+//     shown bet -> write lock -> record 0 -> continuation record -> player record -> notice mutex
+//
+// A transaction never waits for a lock that may be held across user input (a bet shown at
+// another station): it tries it once and goes another way. Messages said inside a transaction
+// wait until it has ended and let go of the write lock (user_message.h), so no lock it took is
+// held while a message box waits for the user.
+//
+// Journalling. Before a transaction writes a range of a journalled file (shared_file.h) for the
+// first time, it appends an entry to the journal with the file's name, the range, the file's
+// length and the range's old bytes, each entry with its own checksum (journal_format.h); only
+// then is the range written. Commit empties the journal (truncates it to 0 bytes): that is the
+// moment the change lands. A write that fails fails the transaction: nothing more is written,
+// and it is rolled back instead of committed.
+//
+// Rollback puts the old bytes back, last entry first, cuts each file to its recorded length,
+// and empties the journal. When the rollback itself cannot be written the program ends with
+// "Abnormal program termination" (platform::abortProgram): the journal stays for the next
+// station to roll back.
+//
+// Recovery. A journal that is not empty when its lock is had belongs to a writer that died: a
+// live writer holds the lock exclusively until its journal is empty again. So a program that
+// may write rolls such a journal back before it acts: begin() does so, and recoverJournal()
+// takes the lock shared for a moment (at login, before each scan, when a reader meets damage)
+// and does so too.
+//
+// Durability. By default the journal protects against dying processes and failed writes, not
+// against a power loss, since nothing is synced. With WAGORA_SYNC=1 in the environment every
+// journal entry is synced before the write it protects, and the files written are synced before
+// the commit, whose emptied journal is synced too.
+//
+// Each thread has its own transaction and its own open of the journal, so that a test's other
+// station in a thread is kept out like a station of its own; a forked child opens it anew.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/shared_file.h"
+
+namespace platform {
+
+// The data directory ("" or ending in "/") whose journal transactions use from now on; set
+// wherever the data directory becomes known.
+void useJournalIn(const std::string& directory);
+// The journal's path in that directory.
+std::string journalPath();
+
+// Opens the journal (creating it) when it is not open yet: false, with errno, when it can be
+// neither opened nor created.
+bool openJournal();
+
+// Looks at the journal under its lock taken shared for a moment (the wait announced and
+// abandonable like lock()'s), and rolls back a dead writer's journal first. granted, with undone
+// telling whether a change was rolled back; lost when the journal cannot be opened or locked or
+// the rollback cannot be written; abandoned. Inside this thread's transaction nothing is done
+// (granted): nobody else's change can be half done then.
+LockResult recoverJournal(bool* undone = nullptr);
+
+// One change to the data files. A transaction begun while this thread's transaction runs
+// belongs to the outer one: its begin() is granted at once, its commit() only reports, and
+// ending it without commit() makes the outer one fail.
+class Transaction {
+public:
+    Transaction() = default;
+    // Ends a transaction that was not committed: rolls it back (the outermost) or makes the
+    // outer one fail (a nested one).
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Takes the write lock (waiting like lock(): announced, abandonable), rolls back a dead
+    // writer's journal, and holds this thread's messages. Unless granted nothing is held and
+    // the transaction is over.
+    LockResult begin();
+    // Makes the change land (see above) and lets go of the write lock, then shows the messages
+    // held. False when a write failed: the change has been rolled back instead, and what failed
+    // is among the messages (the file's unwritten text, or "The data files cannot be locked.").
+    bool commit();
+
+private:
+    bool begun_ = false;
+    bool nested_ = false;
+    bool ended_ = false;
+};
+
+// True while this thread's transaction has failed: nothing it writes lands.
+bool transactionFailed();
+// Fails this thread's transaction, which is then rolled back, saying message (when not null)
+// unless it has failed already: for a change that cannot go on without a file it cannot open.
+void failTransaction(const char* message);
+
+// Before the program ends in the middle of a transaction (a read that failed): rolls it back and
+// lets go of the write lock, so that the message said next is shown at once, with no lock of
+// the journal held. Nothing happens outside a transaction.
+void endTransactionForAbort();
+
+// For SharedFile: the journal's part in a write of a journalled file. journalBeforeWrite saves
+// the range's old bytes unless this transaction saved them already; false, with errno, when the
+// write must not happen (no transaction, a failed one, a journal that cannot be written).
+// journalWriteFailed fails the transaction after a write of file that did not move every byte.
+bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count);
+void journalWriteFailed(const SharedFile& file, int error);
+
+}  // namespace platform
