@@ -6,7 +6,6 @@
 #include "bets/bet_buffer.h"
 #include "bets/bet_store.h"
 #include "bets/wager_slots.h"
-#include "wagering/player_money.h"
 #include "wagering/wager_booking.h"
 #include "wagering/wager_step.h"
 #include "wagering/wager_tally.h"
@@ -27,8 +26,7 @@ bool passSlots() {
            }) == BetStatus::ok;
 }
 
-WagerDecision decide(int amount) {
-    const float freeFunds = storedFreeFunds();
+WagerDecision decide(int amount, float freeFunds) {
     if (betBuffer.kind == bkPool) {
         return decidePoolWager(betBuffer, wagerTally, static_cast<unsigned>(amount), freeFunds);
     }
@@ -47,10 +45,10 @@ Booking bookWagerAsStation(int16_t bet, int amount, int16_t& next) {
     betBuffer = readBet(bet);
     Booking result = Booking::refused;
     if (passSlots()) {
-        const WagerDecision decision = decide(amount);
-        if (decision.verdict == WagerVerdict::accepted) {
-            acceptWager(decision);
-            if (bookWager(bet) == BetStatus::ok) result = Booking::booked;
+        const PlacedWager placed =
+            placeWager(bet, [amount](float freeFunds) { return decide(amount, freeFunds); });
+        if (placed.decision.verdict == WagerVerdict::accepted && placed.status == BetStatus::ok) {
+            result = Booking::booked;
         }
     }
     next = readBet(bet).nextLink;

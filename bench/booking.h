@@ -1,6 +1,7 @@
 // A wager booked without a screen, in the steps a station's bet browser and bet display take:
 // the bet's record locked (waiting a second at most, as the browser does) and read, its slot
-// pass, the wager step against the player's stored free funds, bookWager, the record unlocked.
+// pass, placeWager (the wager step against the player's stored free funds and the booking, in
+// one transaction), the record unlocked.
 // The player is the logged-in one (CurrentPlayer.id).
 #pragma once
 

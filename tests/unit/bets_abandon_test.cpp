@@ -79,6 +79,24 @@ TEST_F(Abandoning, AppendingGivesUpTheRecordItWouldHandOutAndRecordZero) {
     EXPECT_FALSE(lockedHere(0));
 }
 
+// A settled bet may stay on a screen as long as its viewer likes: the allocation that would
+// recycle it takes a record at the end of the file instead of waiting for it.
+TEST_F(Abandoning, AppendingPassesOverASettledBetShownElsewhere) {
+    append(0);
+    append(0);
+    ASSERT_EQ(settle(1), BetStatus::ok);
+    holdElsewhere(1);  // shown under Bets / Settled
+    BetRecord bet = draftBet(0);
+    {
+        platform::ActionScope action;  // any wait would be given up at once
+        EXPECT_EQ(appendNewBet(bet), BetStatus::ok);
+    }
+    EXPECT_EQ(bet.number, 3);
+    EXPECT_EQ(readBetHeader().settledHead, 1);
+    EXPECT_EQ(readBetHeader().lastRecord, 3);
+    EXPECT_EQ(readBet(1).number, 1) << "the settled bet is left alone";
+}
+
 TEST_F(Abandoning, AWaitAfterTheFirstWritesRollsThemBack) {
     betBuffer = draftBet(0);
     ASSERT_EQ(appendNewBet(betBuffer), BetStatus::ok);

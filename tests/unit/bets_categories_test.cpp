@@ -5,11 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "bets/categories.h"
 #include "bets/category_creation.h"
+#include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {
@@ -107,6 +112,66 @@ TEST_F(Categories, DuplicatesBlanksAndAFullTableWriteNothing) {
     EXPECT_EQ(create("Golf"), CategoryOutcome::noRoom);
     EXPECT_EQ(messages, std::vector<std::string>{"No more categories can be created."});
     EXPECT_EQ(record(3), "");
+}
+
+// Every refusal is said once record 0 and the write lock are free again, so that a message box
+// on one station's screen keeps no other station waiting; none of them keeps a lock.
+TEST_F(Categories, ARefusalIsSaidWithNoLockHeld) {
+    ASSERT_EQ(create("Soccer"), CategoryOutcome::created);
+    // A full disk for the writes of one file.
+    auto fullDisk = [](const char* name) {
+        platform::setTransferHook([name](const platform::SharedFile& file,
+                                         platform::Transfer transfer, uint32_t,
+                                         size_t) -> std::optional<platform::TransferFault> {
+            if (transfer == platform::Transfer::read || file.path().size() < std::strlen(name) ||
+                file.path().compare(file.path().size() - std::strlen(name), std::string::npos,
+                                    name) != 0) {
+                return std::nullopt;
+            }
+            return platform::TransferFault{0, ENOSPC};
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* typed;
+        CategoryOutcome outcome;
+        const char* message;
+    } cases[] = {
+        {"duplicate", [] {}, "SOCCER", CategoryOutcome::duplicate, "Duplicate name..."},
+        {"category file full", [&] { fullDisk("wg_cats.dat"); }, "Golf", CategoryOutcome::unwritten,
+         "Unable to write category file."},
+        {"bet file full", [&] { fullDisk("wg_bets.dat"); }, "Golf", CategoryOutcome::unwritten,
+         "Unable to write bet file."},
+        {"no room",
+         [&] {
+             BetFileHeader header = readBetHeader();
+             header.categoryCount = kMaxCategories;
+             putHeader(header);
+         },
+         "Golf", CategoryOutcome::noRoom, "No more categories can be created."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        const std::vector<uint8_t> cats = fileBytes(categoriesPath);
+        const std::vector<uint8_t> bets = betFileBytes();
+        std::vector<std::string> said;
+        const platform::MessageHook recording =
+            platform::setMessageHook([&](platform::MessageKind, const std::string& text) {
+                said.push_back(text);
+                EXPECT_FALSE(lockedHere(0)) << text;
+                EXPECT_FALSE(writeLockedHere()) << text;
+            });
+        EXPECT_EQ(create(c.typed), c.outcome);
+        platform::setMessageHook(recording);
+        platform::setTransferHook(nullptr);
+        EXPECT_EQ(said, std::vector<std::string>{c.message});
+        EXPECT_EQ(fileBytes(categoriesPath), cats);
+        EXPECT_EQ(betFileBytes(), bets);
+        EXPECT_FALSE(lockedHere(0));
+        EXPECT_FALSE(writeLockedHere());
+    }
 }
 
 TEST_F(Categories, ACategoryFileThatCannotBeWrittenLeavesTheCountAsItWas) {

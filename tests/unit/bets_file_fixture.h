@@ -82,6 +82,12 @@ protected:
         EXPECT_TRUE(other.open(betsPath, false));
         return other.tryLock(betRecordOffset(n), kBetRecordSize) == platform::LockResult::busy;
     }
+    // True when this station holds the write lock, byte 0 of the journal.
+    bool writeLockedHere() const {
+        platform::SharedFile other;
+        EXPECT_TRUE(other.open(platform::journalPath(), true));
+        return other.tryLock(0, 1) == platform::LockResult::busy;
+    }
 
     std::vector<std::string> messages;
     platform::MessageHook previousHook;

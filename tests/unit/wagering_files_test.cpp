@@ -18,6 +18,8 @@
 #include "common/panel_texts.h"
 #include "common/paths.h"
 #include "notices/notice_record.h"
+#include "platform/clock.h"
+#include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 #include "wagering/player_money.h"
 #include "wagering/settlement.h"
@@ -411,6 +413,164 @@ TEST_F(WageringFiles, SettlementWhileAnotherStationBooksOnTheNeighbour) {
     // The 24 wagers against ($168) lose; they cover 34 of the 46 wagers for, which win, and
     // the other 12 win nothing and get no notice.
     EXPECT_EQ(notices().size(), 24u + 34u);
+}
+
+// Two stations of one player book at the same moment: the second's checks run once the first
+// has booked, on the money the file then holds, so together they never stake more than he has.
+TEST_F(WageringFiles, TwoStationsOfOnePlayerNeverStakeMoreThanHeHas) {
+    const int16_t a = newBet(bkEven);
+    const int16_t b = newBet(bkEven);
+    PlayerRecord poor = player(3);
+    poor.freeFunds = 100;
+    inTransaction([&] { ASSERT_TRUE(writePlayerRecord(3, poor)); });
+
+    int holding[2];
+    int go[2];
+    ASSERT_EQ(::pipe(holding), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other station books $80 on b and keeps its transaction open until told.
+        closeBetFile();
+        closeNamesFile();
+        int status = openBetFile() && openNamesFile() ? 0 : 2;
+        if (lockBetRecord(b) != platform::LockResult::granted) status = 3;
+        betBuffer = readBet(b);
+        CurrentPlayer.id = 3;
+        platform::Transaction booking;
+        if (booking.begin() != platform::LockResult::granted) status = 3;
+        const PlacedWager placed = placeWager(
+            b, [&](float freeFunds) { return decideWager(betBuffer, "80", "", freeFunds); });
+        char signal = 'h';
+        if (::write(holding[1], &signal, 1) != 1 || ::read(go[0], &signal, 1) != 1) status = 4;
+        if (placed.status != BetStatus::ok || !booking.commit()) status = 1;
+        ::_exit(status);
+    }
+    char signal;
+    ASSERT_EQ(::read(holding[0], &signal, 1), 1);
+    // This station books $80 on a while the other's booking is under way: it is let go on
+    // while this one waits.
+    ASSERT_EQ(lockBetRecord(a), platform::LockResult::granted);
+    betBuffer = readBet(a);
+    CurrentPlayer.id = 3;
+    CurrentPlayer.freeFunds = 100;  // as this station's screen shows it
+    bool toldToGo = false;
+    platform::setAbandonHook([&] {
+        if (!toldToGo) toldToGo = ::write(go[1], "g", 1) == 1;
+        return false;
+    });
+    PlacedWager placed;
+    {
+        platform::ActionScope action;
+        placed = placeWager(
+            a, [&](float freeFunds) { return decideWager(betBuffer, "80", "", freeFunds); });
+    }
+    platform::setAbandonHook(nullptr);
+    unlockBetRecord(a);
+    int status = -1;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(toldToGo) << "this booking did not wait for the other";
+
+    EXPECT_EQ(placed.decision.message, "You have only $   20.00 to bet.");
+    EXPECT_FLOAT_EQ(+player(3).freeFunds, 20);
+    EXPECT_FLOAT_EQ(+player(3).staked, 80);
+    EXPECT_EQ(readBet(a).slotCount, 0);
+}
+
+// Esc while a wager waits for the player's record (another station holds it): the booking is
+// abandoned whole and said so, and the station goes on.
+TEST_F(WageringFiles, AWagerWhoseWaitIsAbandonedIsRolledBackAndSaidSo) {
+    const int16_t n = newBet(bkEven);
+    wager(n, 1, 5);
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(namesPath, false));
+    ASSERT_EQ(other.tryLock(playerRecordOffset(3), kPlayerRecordSize),
+              platform::LockResult::granted);
+    const std::vector<uint8_t> bets = betFileBytes();
+    const std::vector<uint8_t> names = fileBytes(namesPath);
+    ASSERT_EQ(lockBetRecord(n), platform::LockResult::granted);
+    betBuffer = readBet(n);
+    CurrentPlayer.id = 3;
+    messages.clear();
+    platform::setAbandonHook([] { return true; });
+    PlacedWager placed;
+    {
+        platform::ActionScope action;
+        placed = placeWager(
+            n, [&](float freeFunds) { return decideWager(betBuffer, "5", "", freeFunds); });
+    }
+    platform::setAbandonHook(nullptr);
+    unlockBetRecord(n);
+    EXPECT_EQ(placed.status, BetStatus::abandoned);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "The action was abandoned: another station holds the data."});
+    EXPECT_EQ(betFileBytes(), bets);
+    EXPECT_EQ(fileBytes(namesPath), names);
+    EXPECT_EQ(readBet(n).slotCount, 1);
+}
+
+// A bet left on screen past the end of its betting period takes no wager.
+TEST_F(WageringFiles, AWagerAfterTheBettingPeriodEndedIsRefused) {
+    platform::FixedClock clock({2026, 12, 16, 16});
+    platform::setClock(&clock);
+    BetRecord bet = draftBet(0);
+    bet.startDate = bets::stampFromText("2026/12/01-00");
+    bet.endDate = bets::stampFromText("2026/12/16-17");
+    ASSERT_EQ(appendNewBet(bet), BetStatus::ok);  // held, as the display holds it
+    betBuffer = bet;
+    clock.set({2026, 12, 16, 17});  // the display stayed open past the end
+    const std::vector<uint8_t> bets = betFileBytes();
+    CurrentPlayer.id = 3;
+    const PlacedWager placed = placeWager(
+        bet.number, [&](float freeFunds) { return decideWager(betBuffer, "5", "", freeFunds); });
+    platform::setClock(nullptr);
+    unlockBetRecord(bet.number);
+    EXPECT_EQ(placed.decision.verdict, WagerVerdict::rejected);
+    EXPECT_EQ(placed.decision.message, "The betting period for this bet has ended.");
+    EXPECT_EQ(betFileBytes(), bets);
+    EXPECT_FLOAT_EQ(+player(3).freeFunds, kStartingFunds);
+}
+
+// A full disk while a settlement appends its notices: the whole settlement is rolled back, the
+// referee is told, and he can settle again once there is room.
+TEST_F(WageringFiles, AFullDiskForANoticeRollsTheSettlementBack) {
+    const int16_t n = newBet(bkEven);
+    wager(n, 1, 10);
+    wager(n, 2, -4);
+    wager(n, 3, 6);
+    const std::vector<uint8_t> bets = betFileBytes();
+    const std::vector<uint8_t> names = fileBytes(namesPath);
+    int notices = 0;
+    platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
+                                  uint32_t, size_t) -> std::optional<platform::TransferFault> {
+        if (transfer != platform::Transfer::append || file.path() != noticePath || ++notices != 2) {
+            return std::nullopt;
+        }
+        return platform::TransferFault{7, ENOSPC};
+    });
+    messages.clear();
+    EXPECT_EQ(settle(n, brFalse), BetStatus::unwritten);
+    platform::setTransferHook(nullptr);
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to write notice file."});
+    EXPECT_EQ(betFileBytes(), bets);
+    EXPECT_EQ(fileBytes(namesPath), names);
+    EXPECT_EQ(fileBytes(noticePath).size(), 0u);
+
+    ASSERT_EQ(settle(n, brFalse), BetStatus::ok);
+    EXPECT_EQ(this->notices().size(), 3u);
+}
+
+// A cancelled bet's slot whose player has no record: no money moves for it, and no 'X' notice
+// tells of a refund.
+TEST_F(WageringFiles, ACancelToldOnlyOfMoneyThatMoved) {
+    const int16_t n = newBet(bkEven);
+    wager(n, 1, 10);
+    invite(n, 12);  // an account the names file does not hold
+    ASSERT_EQ(settle(n, brCanceled), BetStatus::ok);
+    EXPECT_EQ(this->notices(), (std::vector<StoredNotice>{{'X', 1, " 10.00"}}));
+    EXPECT_FLOAT_EQ(+player(1).freeFunds, kStartingFunds);
 }
 
 }  // namespace

@@ -1,0 +1,213 @@
+// The change journal: its entries' bytes, rollback in the station and by the next one after a
+// station dies, and the failures that fail a transaction.
+#include "platform/journal.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/journal_format.h"
+#include "platform/transfer_faults.h"
+#include "platform/user_message.h"
+#include "tests/unit/scratch_dir.h"
+
+namespace {
+
+using platform::encodeJournalEntry;
+using platform::JournalEntry;
+using platform::LockResult;
+using platform::SharedFile;
+using platform::Transaction;
+
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(JournalFormat, TheJournalEndsAtTheFirstEntryThatDoesNotHold) {
+    const JournalEntry first{"wg_bets.dat", 344, 344, 1032, std::vector<uint8_t>(344, 7)};
+    const JournalEntry second{"wg_note.dat", 38, 19, 38, {}};
+    const std::vector<uint8_t> one = encodeJournalEntry(first);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> secondBytes;
+        size_t entries;
+    };
+    std::vector<uint8_t> flipped = encodeJournalEntry(second);
+    flipped[20] ^= 1;
+    std::vector<uint8_t> cut = encodeJournalEntry(second);
+    cut.pop_back();
+    const Case cases[] = {
+        {"whole", encodeJournalEntry(second), 2},
+        {"cut short", cut, 1},
+        {"a byte changed", flipped, 1},
+        {"a directory in the name", encodeJournalEntry({"../wg_note.dat", 0, 1, 0, {}}), 1},
+        {"the journal's own name", encodeJournalEntry({"wg_journal.dat", 0, 1, 0, {}}), 1},
+        {"old bytes beyond the file", encodeJournalEntry({"wg_note.dat", 0, 4, 2, bytesOf("ab!!")}),
+         1},
+        {"old bytes beyond the range", encodeJournalEntry({"wg_note.dat", 0, 1, 9, bytesOf("ab")}),
+         1},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> journal = one;
+        journal.insert(journal.end(), c.secondBytes.begin(), c.secondBytes.end());
+        const std::vector<JournalEntry> entries =
+            platform::decodeJournal(journal.data(), journal.size());
+        ASSERT_EQ(entries.size(), c.entries) << c.name;
+        EXPECT_EQ(entries[0], first) << c.name;
+        if (c.entries == 2) {
+            EXPECT_EQ(entries[1], second);
+        }
+    }
+}
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::useJournalIn(dir.path() + "/");
+        previous = platform::setMessageHook(
+            [this](platform::MessageKind, const std::string& text) { messages.push_back(text); });
+        write("wg_test.dat", "0123456789");
+        ASSERT_TRUE(file.open(path, false));
+        file.journalWrites("Unable to write test file.");
+    }
+    void TearDown() override {
+        platform::setTransferHook(nullptr);
+        platform::setMessageHook(previous);
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir.file(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir.file(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Overwrites, extends past the end, appends and cuts, inside the caller's transaction;
+    // the file's bytes tell what landed.
+    void changeEverything() {
+        file.writeAt(2, "ab", 2);
+        file.writeAt(8, "XYZW", 4);
+        file.writeAt(2, "cd", 2);  // the range saved already
+        file.append("++", 2);
+        file.truncate(5);
+        file.append("!", 1);
+    }
+
+    ScratchDir dir;
+    std::string path = dir.file("wg_test.dat");
+    SharedFile file;
+    std::vector<std::string> messages;
+    platform::MessageHook previous;
+};
+
+TEST_F(JournalTest, AJournalledFileIsWrittenOnlyInsideATransaction) {
+    EXPECT_EQ(file.writeAt(0, "x", 1), -1);
+    EXPECT_EQ(errno, EPERM);
+    SharedFile plain;  // not a data file: written as ever
+    ASSERT_TRUE(plain.open(path, false));
+    EXPECT_EQ(plain.writeAt(0, "x", 1), 1);
+    EXPECT_EQ(read("wg_test.dat"), "x123456789");
+}
+
+TEST_F(JournalTest, ACommittedChangeStaysAndARolledBackOneLeavesTheFileAsItWas) {
+    {
+        Transaction transaction;
+        ASSERT_EQ(transaction.begin(), LockResult::granted);
+        changeEverything();
+        EXPECT_GT(read(platform::kJournalFileName).size(), 0u);
+    }
+    EXPECT_EQ(read("wg_test.dat"), "0123456789");
+    EXPECT_EQ(read(platform::kJournalFileName), "");
+
+    Transaction transaction;
+    ASSERT_EQ(transaction.begin(), LockResult::granted);
+    changeEverything();
+    EXPECT_TRUE(transaction.commit());
+    EXPECT_EQ(read("wg_test.dat"), "01cd4!");
+    EXPECT_EQ(read(platform::kJournalFileName), "");
+    EXPECT_EQ(messages, std::vector<std::string>{});
+}
+
+TEST_F(JournalTest, ANestedTransactionEndedWithoutCommitFailsTheOuterOne) {
+    Transaction outer;
+    ASSERT_EQ(outer.begin(), LockResult::granted);
+    EXPECT_EQ(file.writeAt(0, "a", 1), 1);
+    {
+        Transaction inner;
+        ASSERT_EQ(inner.begin(), LockResult::granted);
+        EXPECT_EQ(file.writeAt(1, "b", 1), 1);
+    }
+    EXPECT_TRUE(platform::transactionFailed());
+    EXPECT_EQ(file.writeAt(2, "c", 1), -1) << "a failed transaction writes nothing more";
+    EXPECT_FALSE(outer.commit());
+    EXPECT_EQ(read("wg_test.dat"), "0123456789");
+}
+
+TEST_F(JournalTest, AFailedWriteRollsEverythingBackAndSaysWhichFile) {
+    // A full disk: the third write gets half its bytes.
+    int writes = 0;
+    platform::setTransferHook([&](const SharedFile& f, platform::Transfer transfer, uint32_t,
+                                  size_t count) -> std::optional<platform::TransferFault> {
+        if (f.path() != path || transfer == platform::Transfer::read || ++writes != 3) {
+            return std::nullopt;
+        }
+        return platform::TransferFault{count / 2, ENOSPC};
+    });
+    Transaction transaction;
+    ASSERT_EQ(transaction.begin(), LockResult::granted);
+    changeEverything();
+    EXPECT_TRUE(platform::transactionFailed());
+    EXPECT_EQ(messages, std::vector<std::string>{}) << "said once the transaction has ended";
+    EXPECT_FALSE(transaction.commit());
+    EXPECT_EQ(messages, std::vector<std::string>{"Unable to write test file."});
+    EXPECT_EQ(read("wg_test.dat"), "0123456789");
+    EXPECT_EQ(read(platform::kJournalFileName), "");
+}
+
+TEST_F(JournalTest, AStationThatDiesLeavesItsChangeForTheNextOneToUndo) {
+    struct Case {
+        const char* name;
+        int journalWrite;  // the journal write the station dies in, having written half of it
+    };
+    for (const Case& c : {Case{"after its writes", 0}, Case{"inside an entry", 2}}) {
+        SCOPED_TRACE(c.name);
+        write("wg_test.dat", "0123456789");
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int writes = 0;
+            platform::setTransferHook([&](const SharedFile& f, platform::Transfer, uint32_t,
+                                          size_t count) -> std::optional<platform::TransferFault> {
+                if (f.path() != platform::journalPath() || ++writes != c.journalWrite) {
+                    return std::nullopt;
+                }
+                return platform::TransferFault{count / 2, 0, [] { ::_exit(9); }};
+            });
+            Transaction transaction;
+            if (transaction.begin() != LockResult::granted) ::_exit(1);
+            changeEverything();
+            ::_exit(9);  // dies before its commit
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+        EXPECT_NE(read("wg_test.dat"), "0123456789");
+        ASSERT_NE(read(platform::kJournalFileName), "");
+
+        bool undone = false;
+        EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
+        EXPECT_TRUE(undone);
+        EXPECT_EQ(read("wg_test.dat"), "0123456789");
+        EXPECT_EQ(read(platform::kJournalFileName), "");
+        EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
+        EXPECT_FALSE(undone) << "nothing left to undo";
+    }
+}
+
+}  // namespace
