@@ -2,10 +2,14 @@
 // the bench data, and Duel, whose one bet has no wager yet. Each station is a process of its
 // own, logged in as a punter of its own, that walks the chain from its head as the browser does
 // and books $1 for on every bet it shows, in the steps the browser and the bet display take
-// (booking.h), for kSeconds; a bet another station shows for a second is passed over. Against
-// one station alone for as long, each run in a fresh copy of the bench data. On the one bet the
-// eight wait for each other at every booking, and its slots grow by thousands meanwhile.
-//   bookings a second  of the eight together, against the one alone; budget at least 1,000
+// (booking.h), for kSeconds; a bet another station shows for a second is passed over. Each run
+// in a fresh copy of the bench data, three times over: with the change journal as a station
+// runs by default, with WAGORA_SYNC=1, and without the journal (platform::setJournalling), the
+// way bookings ran before it. On the one bet the eight wait for each other at every booking,
+// and its slots grow by thousands meanwhile.
+//   bookings a second  of the eight together with the journal, against the eight without it;
+//                      budget at least 8,000 on Browse and 1,000 on Duel; with WAGORA_SYNC=1
+//                      a figure without a budget, against the journal's default
 //   lost updates       the bookings the stations counted against the slots the category's bets
 //                      gained, and wg_check's verdict on the directory afterwards (sound: every
 //                      bet's totals equal its slots, every player's staked sum his stakes);
@@ -29,13 +33,16 @@
 #include "bench/child_time.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
+#include "platform/journal.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {
 
 constexpr int kStations = 8;
 constexpr double kSeconds = 5.0;
-constexpr double kBudget = 1000.0;
+
+// How the stations write: the change journal as by default, synced, or none.
+enum class Writes { journal, synced, unjournalled };
 
 double now() {
     timespec t;
@@ -44,16 +51,20 @@ double now() {
 }
 
 // One station: books on the category's chain from its head, again and again, until the time is
-// up; returns the bookings it made.
+// up or the bet file has no record left for a continuation record (a fast run fills the bench
+// data's 2,700 free records); returns the bookings it made.
 long station(int16_t player, int category) {
     if (!openNamesFile() || !openBetFile()) return -1;
     CurrentPlayer.id = player;
     long booked = 0;
-    for (const double end = now() + kSeconds; now() < end;) {
+    bool full = false;
+    for (const double end = now() + kSeconds; now() < end && !full;) {
         int16_t bet = readBetHeader().categoryHead[category];
-        while (bet != 0 && now() < end) {
+        while (bet != 0 && now() < end && !full) {
             int16_t next = 0;
-            if (bench::bookWagerAsStation(bet, 1, next) == bench::Booking::booked) ++booked;
+            const bench::Booking booking = bench::bookWagerAsStation(bet, 1, next);
+            booked += booking == bench::Booking::booked;
+            full = booking == bench::Booking::full;
             bet = next;
         }
     }
@@ -130,51 +141,75 @@ struct Outcome {
     bool sound = false;
 };
 
-Outcome book(int stations, int category) {
+Outcome book(int category, Writes writes) {
     ScratchDir dir;
     std::filesystem::copy(bench::benchDataDirectory(), dir.path(),
                           std::filesystem::copy_options::recursive);
     bench::useDataDirectory(dir.path());
     Outcome outcome;
     const long before = categorySlots(category);
-    outcome.run = runStations(stations, bench::kFirstPunter, category);
+    // The stations are forked: they take the setting and the environment with them.
+    platform::setJournalling(writes != Writes::unjournalled);
+    if (writes == Writes::synced) ::setenv("WAGORA_SYNC", "1", 1);
+    outcome.run = runStations(kStations, bench::kFirstPunter, category);
+    ::unsetenv("WAGORA_SYNC");
+    platform::setJournalling(true);
     outcome.run.ok = outcome.run.ok && before >= 0 && outcome.run.seconds > 0;
     outcome.lost = outcome.run.bookings - (categorySlots(category) - before);
     outcome.sound = bench::runTimed({WG_CHECK, dir.path()}).status == 0;
     return outcome;
 }
 
-// The row of the eight stations against the one alone; false when over budget or failed.
-bool rateRow(const char* measure, const Outcome& together, const Outcome& alone) {
-    if (!together.run.ok || !alone.run.ok) {
-        bench::tableRow(measure, "-", "at least 1,000 a second", "-", bench::Verdict::failed);
+double rateOf(const Outcome& outcome) {
+    return outcome.run.bookings / outcome.run.seconds;
+}
+
+// The row of a run against another; false when over budget (when it has one) or failed.
+bool rateRow(const std::string& measure, const Outcome& run, double budget,
+             const std::string& budgetText, const std::string& against, const Outcome& other) {
+    if (!run.run.ok || !other.run.ok) {
+        bench::tableRow(measure, "-", budgetText, "-", bench::Verdict::failed);
         return false;
     }
-    const double rate = together.run.bookings / together.run.seconds;
-    const double aloneRate = alone.run.bookings / alone.run.seconds;
-    bench::tableRow(
-        measure, perSecond(rate), "at least 1,000 a second",
-        "1 station alone " + perSecond(aloneRate) + ", " + bench::ratio(rate / aloneRate),
-        bench::within(rate >= kBudget));
-    return rate >= kBudget;
+    const double rate = rateOf(run);
+    const double otherRate = rateOf(other);
+    const bool ok = rate >= budget;
+    bench::tableRow(measure, perSecond(rate), budgetText,
+                    against + " " + perSecond(otherRate) + ", " + bench::ratio(rate / otherRate),
+                    budget > 0 ? bench::within(ok) : bench::Verdict::info);
+    return ok;
 }
 
 }  // namespace
 
 int main() {
-    const Outcome outcomes[] = {
-        book(kStations, bench::kBrowseCategory), book(1, bench::kBrowseCategory),
-        book(kStations, bench::kDuelCategory), book(1, bench::kDuelCategory)};
-    bool ok =
-        rateRow("bookings by 8 stations on the 1,000 bets of a category", outcomes[0], outcomes[1]);
-    ok = rateRow("bookings by 8 stations on one bet", outcomes[2], outcomes[3]) && ok;
+    struct Target {
+        const char* name;
+        int category;
+        double budget;
+        const char* budgetText;
+    };
+    const Target targets[] = {
+        {"the 1,000 bets of a category", bench::kBrowseCategory, 8000, "at least 8,000 a second"},
+        {"one bet", bench::kDuelCategory, 1000, "at least 1,000 a second"}};
+    bool ok = true;
     long lost = 0;
     long bookings = 0;
     bool sound = true;
-    for (const Outcome& o : outcomes) {
-        lost += o.lost;
-        bookings += o.run.bookings;
-        sound = sound && o.sound && o.run.ok;
+    for (const Target& target : targets) {
+        const Outcome journal = book(target.category, Writes::journal);
+        const Outcome synced = book(target.category, Writes::synced);
+        const Outcome unjournalled = book(target.category, Writes::unjournalled);
+        const std::string measure = std::string("bookings by 8 stations on ") + target.name;
+        ok = rateRow(measure, journal, target.budget, target.budgetText, "without the journal",
+                     unjournalled) &&
+             ok;
+        ok = rateRow(measure + ", WAGORA_SYNC=1", synced, 0, "-", "without it", journal) && ok;
+        for (const Outcome* o : {&journal, &synced, &unjournalled}) {
+            lost += o->lost;
+            bookings += o->run.bookings;
+            sound = sound && o->sound && o->run.ok;
+        }
     }
     char lostText[64];
     std::snprintf(lostText, sizeof lostText, "%ld of %ld", lost, bookings);

@@ -49,6 +49,8 @@ Booking bookWagerAsStation(int16_t bet, int amount, int16_t& next) {
             placeWager(bet, [amount](float freeFunds) { return decide(amount, freeFunds); });
         if (placed.decision.verdict == WagerVerdict::accepted && placed.status == BetStatus::ok) {
             result = Booking::booked;
+        } else if (placed.status == BetStatus::full) {
+            result = Booking::full;
         }
     }
     next = readBet(bet).nextLink;

@@ -13,6 +13,7 @@ enum class Booking {
     booked,
     busy,     // another station showed the bet for a second: passed over
     refused,  // the wager step refused it, or the booking failed (said on standard error)
+    full,     // the bet file has no record left for the wager's continuation record
 };
 
 // amount: dollars for (> 0) or against (< 0); for a pool, the outcome. next receives the bet

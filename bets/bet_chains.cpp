@@ -64,6 +64,10 @@ BetStatus allocateBetRecord(int16_t& record) {
     return BetStatus::ok;
 }
 
+bool recordLeft(const BetFileHeader& header) {
+    return header.settledHead != 0 || header.lastRecord < kMaxRecordNumber;
+}
+
 BetStatus appendNewBet(BetRecord& bet) {
     const int c = bet.category;
     if (!categoryInRange(c)) return reportDamage();

@@ -29,6 +29,9 @@
 // 32767 and nothing can be recycled (inUse when the settled head is shown elsewhere); damaged
 // when the settled head is out of range, not settled, or links out of range.
 BetStatus allocateBetRecord(int16_t& record);
+// Whether an allocation can hand out a record (a settled bet to recycle, or room at the end):
+// an operation looks before its first write.
+bool recordLeft(const BetFileHeader& header);
 
 // Appends bet (its category, terms and slots set by the caller) as the newest bet of its
 // category, in a transaction. In the order other stations see the writes:

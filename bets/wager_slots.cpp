@@ -117,6 +117,10 @@ BetStatus addWagerSlot(int16_t bet, float amount, int16_t player) {
     };
     const int index = isNew ? betBuffer.slotCount : found;
     const SlotPlace place = slotPlace(index);
+    // Only a new slot at a record's first place runs past the chain walked; a file without room
+    // for its record refuses it before anything is written.
+    const bool opensRecord = place.continuation == static_cast<int>(chain.size());
+    if (opensRecord && !recordLeft(readBetHeader())) return releaseRecord0(reportFull());
     if (isNew) ++betBuffer.slotCount;
     if (place.continuation < 0) {
         betBuffer.slots[place.slot] = WagerSlot{player, amount};
@@ -126,8 +130,7 @@ BetStatus addWagerSlot(int16_t bet, float amount, int16_t player) {
     if (isNew && !writeBetKeepingLinks(bet, betBuffer)) return failed(BetStatus::unwritten);
 
     int16_t holder;
-    // Only a new slot at a record's first place runs past the chain walked.
-    if (place.continuation == static_cast<int>(chain.size())) {
+    if (opensRecord) {
         const int16_t prev = chain.empty() ? bet : chain.back();
         status = allocateBetRecord(holder);
         if (status != BetStatus::ok) return failed(status);

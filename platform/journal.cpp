@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/journal_format.h"
@@ -26,10 +30,13 @@ std::string& journalDirectory() {
     return directory;
 }
 
+// Read at each use, so that a station's children and a benchmark's runs follow the variable.
 bool syncing() {
-    static const bool sync = getEnv("WAGORA_SYNC").value_or("") == "1";
-    return sync;
+    const char* sync = std::getenv("WAGORA_SYNC");
+    return sync && std::strcmp(sync, "1") == 0;
 }
+
+bool journalling = true;
 
 // This thread's open of the journal, and the process that opened it (a forked child opens its
 // own: locks belong to the open, which it would share with its parent).
@@ -49,7 +56,10 @@ struct Written {
 struct State {
     bool active = false;
     bool failed = false;
-    uint64_t journalEnd = 0;
+    bool sync = false;            // WAGORA_SYNC when the transaction began
+    bool journalTouched = false;  // an entry was written, whole or not
+    uint64_t salt = 0;
+    uint64_t journalEnd = 0;            // 0 until the header is written
     std::vector<JournalEntry> entries;  // as they stand in the journal
     std::vector<Written> written;
 };
@@ -93,7 +103,7 @@ bool writeAll(int fd, uint64_t offset, const uint8_t* bytes, size_t count) {
 // Writes the entries' old bytes back, last entry first, each file cut to its recorded length.
 // Straight through the system, past the handles and a test's transfer faults: a rollback is
 // never refused for being part of an abandoned action.
-bool undo(const std::vector<JournalEntry>& entries) {
+bool undo(const std::vector<JournalEntry>& entries, bool sync) {
     const std::string& directory = journalDirectory();
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         const std::string path = directory + e->file;
@@ -108,27 +118,41 @@ bool undo(const std::vector<JournalEntry>& entries) {
         }
         bool done = ::ftruncate(fd, static_cast<off_t>(e->fileLength)) == 0 &&
                     writeAll(fd, e->offset, e->oldBytes.data(), e->oldBytes.size());
-        if (done && syncing()) done = ::fsync(fd) == 0;
+        if (done && sync) done = ::fsync(fd) == 0;
         ::close(fd);
         if (!done) return false;
     }
     return true;
 }
 
-bool emptyJournal() {
+// Clears the header: the journal is empty.
+bool emptyJournal(bool sync) {
+    const uint8_t cleared[kJournalHeaderSize] = {};
     const int fd = journal.file.fd();
-    return ::ftruncate(fd, 0) == 0 && (!syncing() || ::fsync(fd) == 0);
+    return writeAll(fd, 0, cleared, sizeof cleared) && (!sync || ::fsync(fd) == 0);
+}
+
+// Whether the journal holds a header, under its lock; false with error set when it cannot be
+// read.
+bool journalStarted(bool& error) {
+    uint8_t header[kJournalHeaderSize];
+    error = false;
+    const ssize_t n = ::pread(journal.file.fd(), header, sizeof header, 0);
+    if (n < 0) error = true;
+    return n > 0 && journalHeaderHolds(header, static_cast<size_t>(n));
 }
 
 // Under the write lock: a journal that is not empty is a dead writer's, and is rolled back.
 bool recoverDeadWriter(bool* undone) {
+    bool error = false;
+    if (!journalStarted(error)) return !error;
     const long size = journal.file.size();
     if (size < 0) return false;
-    if (size == 0) return true;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!readAll(journal.file.fd(), 0, bytes.data(), bytes.size())) return false;
     const std::vector<JournalEntry> entries = decodeJournal(bytes.data(), bytes.size());
-    if (!undo(entries) || !emptyJournal()) return false;
+    const bool sync = syncing();
+    if (!undo(entries, sync) || !emptyJournal(sync)) return false;
     if (undone) *undone = !entries.empty();
     return true;
 }
@@ -136,7 +160,8 @@ bool recoverDeadWriter(bool* undone) {
 // Rolls this thread's transaction back; a rollback that cannot be written ends the program and
 // leaves the journal to the next station. An entry cut short goes with the others.
 void rollBack() {
-    if (!undo(current.entries) || (journal.file.size() != 0 && !emptyJournal())) abortProgram();
+    if (!current.journalTouched) return;
+    if (!undo(current.entries, current.sync) || !emptyJournal(current.sync)) abortProgram();
 }
 
 // Syncs every file the transaction wrote; false (the file's message said) when one fails.
@@ -161,6 +186,15 @@ void finish() {
     releaseMessages();
 }
 
+// A number no earlier transaction of any station is likely to have had, so that entries left
+// behind the current ones from a longer earlier change never pass for its own.
+uint64_t newSalt() {
+    static std::atomic<uint64_t> count{0};
+    const uint64_t ticks =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (static_cast<uint64_t>(::getpid()) << 40) ^ (++count << 20) ^ ticks;
+}
+
 bool alreadySaved(const std::string& name, uint64_t offset, size_t count) {
     for (const JournalEntry& entry : current.entries) {
         if (entry.file == name && offset >= entry.offset &&
@@ -179,6 +213,10 @@ void noteWritten(const SharedFile& file, const std::string& name) {
 }
 
 }  // namespace
+
+void setJournalling(bool on) {
+    journalling = on;
+}
 
 void useJournalIn(const std::string& directory) {
     journalDirectory() = directory;
@@ -204,9 +242,11 @@ LockResult recoverJournal(bool* undone) {
     if (!openJournal()) return LockResult::lost;
     LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, LockMode::shared);
     if (result != LockResult::granted) return result;
-    const long size = journal.file.size();
+    bool error = false;
+    const bool started = journalStarted(error);
     journal.file.unlock(kWriteLockOffset, kWriteLockLength);
-    if (size == 0) return LockResult::granted;
+    if (error) return LockResult::lost;
+    if (!started) return LockResult::granted;
     // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
     result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
     if (result != LockResult::granted) return result;
@@ -231,6 +271,13 @@ LockResult Transaction::begin() {
         begun_ = nested_ = true;
         return LockResult::granted;
     }
+    if (!journalling) {
+        current = State{};
+        current.active = true;
+        holdMessages();
+        begun_ = true;
+        return LockResult::granted;
+    }
     if (!openJournal()) return LockResult::lost;
     const LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
     if (result != LockResult::granted) return result;
@@ -240,6 +287,8 @@ LockResult Transaction::begin() {
     }
     current = State{};
     current.active = true;
+    current.sync = syncing();
+    current.salt = newSalt();
     holdMessages();
     begun_ = true;
     return LockResult::granted;
@@ -249,8 +298,8 @@ bool Transaction::commit() {
     if (!begun_ || ended_) return false;
     ended_ = true;
     if (nested_) return !current.failed;
-    bool landed = !current.failed && (!syncing() || syncWritten());
-    if (landed && current.journalEnd > 0 && !emptyJournal()) {
+    bool landed = !current.failed && (!current.sync || syncWritten());
+    if (landed && current.journalEnd > 0 && !emptyJournal(current.sync)) {
         fail(kJournalUnwritten);
         landed = false;
     }
@@ -282,6 +331,7 @@ bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count) {
         errno = ECANCELED;
         return false;
     }
+    if (!journalling) return true;
     const std::string name = baseName(file.path());
     if (alreadySaved(name, offset, count)) return true;
 
@@ -303,10 +353,15 @@ bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count) {
             return false;
         }
     }
-    const std::vector<uint8_t> bytes = encodeJournalEntry(entry);
+    // The first entry goes with the header that starts the journal, in one write.
+    std::vector<uint8_t> bytes;
+    if (current.journalEnd == 0) bytes = encodeJournalHeader(current.salt);
+    const std::vector<uint8_t> encoded = encodeJournalEntry(entry, current.salt);
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    current.journalTouched = true;
     const long written =
         journal.file.writeAt(static_cast<uint32_t>(current.journalEnd), bytes.data(), bytes.size());
-    if (written != static_cast<long>(bytes.size()) || (syncing() && !journal.file.sync())) {
+    if (written != static_cast<long>(bytes.size()) || (current.sync && !journal.file.sync())) {
         const int error = written < 0 ? errno : ENOSPC;
         fail(error == ECANCELED ? nullptr : kJournalUnwritten);
         errno = error;

@@ -59,6 +59,11 @@ void useJournalIn(const std::string& directory);
 // The journal's path in that directory.
 std::string journalPath();
 
+// For make bench, which measures what the journal costs: off, a transaction takes no write lock
+// and journals nothing, so that its writes land one by one as they did before the journal. No
+// program turns it off.
+void setJournalling(bool on);
+
 // Opens the journal (creating it) when it is not open yet: false, with errno, when it can be
 // neither opened nor created.
 bool openJournal();

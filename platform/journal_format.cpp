@@ -7,8 +7,9 @@ namespace platform {
 
 namespace {
 
+constexpr uint8_t kHeaderMagic[4] = {'W', 'G', 'J', 'H'};
 constexpr uint8_t kMagic[4] = {'W', 'G', 'J', '1'};
-constexpr size_t kNameAt = 29;
+constexpr size_t kNameAt = 37;
 constexpr size_t kChecksumSize = 4;
 // An entry without a name or old bytes.
 constexpr size_t kFixedSize = kNameAt + kChecksumSize;
@@ -59,15 +60,24 @@ bool isJournalledName(const std::string& name) {
            name != kJournalFileName;
 }
 
-std::vector<uint8_t> encodeJournalEntry(const JournalEntry& entry) {
+std::vector<uint8_t> encodeJournalHeader(uint64_t salt) {
+    std::vector<uint8_t> bytes(kJournalHeaderSize);
+    std::memcpy(&bytes[0], kHeaderMagic, sizeof kHeaderMagic);
+    putU64(&bytes[4], salt);
+    putU32(&bytes[12], crc32(bytes.data(), 12));
+    return bytes;
+}
+
+std::vector<uint8_t> encodeJournalEntry(const JournalEntry& entry, uint64_t salt) {
     const size_t size = kFixedSize + entry.file.size() + entry.oldBytes.size();
     std::vector<uint8_t> bytes(size);
     std::memcpy(&bytes[0], kMagic, sizeof kMagic);
     putU32(&bytes[4], static_cast<uint32_t>(size));
-    putU64(&bytes[8], entry.offset);
-    putU32(&bytes[16], entry.length);
-    putU64(&bytes[20], entry.fileLength);
-    bytes[28] = static_cast<uint8_t>(entry.file.size());
+    putU64(&bytes[8], salt);
+    putU64(&bytes[16], entry.offset);
+    putU32(&bytes[24], entry.length);
+    putU64(&bytes[28], entry.fileLength);
+    bytes[36] = static_cast<uint8_t>(entry.file.size());
     std::memcpy(&bytes[kNameAt], entry.file.data(), entry.file.size());
     if (!entry.oldBytes.empty()) {
         std::memcpy(&bytes[kNameAt + entry.file.size()], entry.oldBytes.data(),
@@ -77,21 +87,29 @@ std::vector<uint8_t> encodeJournalEntry(const JournalEntry& entry) {
     return bytes;
 }
 
+bool journalHeaderHolds(const uint8_t* bytes, size_t size) {
+    return size >= kJournalHeaderSize &&
+           std::memcmp(bytes, kHeaderMagic, sizeof kHeaderMagic) == 0 &&
+           getU32(&bytes[12]) == crc32(bytes, 12);
+}
+
 std::vector<JournalEntry> decodeJournal(const uint8_t* bytes, size_t size) {
     std::vector<JournalEntry> entries;
-    size_t at = 0;
+    if (!journalHeaderHolds(bytes, size)) return entries;
+    const uint64_t salt = getU64(&bytes[4]);
+    size_t at = kJournalHeaderSize;
     while (size - at >= kFixedSize) {
         const uint8_t* e = bytes + at;
         const size_t n = getU32(&e[4]);
-        const size_t k = e[28];
+        const size_t k = e[36];
         if (std::memcmp(e, kMagic, sizeof kMagic) != 0 || n < kFixedSize + k || n > size - at ||
-            getU32(&e[n - kChecksumSize]) != crc32(e, n - kChecksumSize)) {
+            getU64(&e[8]) != salt || getU32(&e[n - kChecksumSize]) != crc32(e, n - kChecksumSize)) {
             break;
         }
         JournalEntry entry;
-        entry.offset = getU64(&e[8]);
-        entry.length = getU32(&e[16]);
-        entry.fileLength = getU64(&e[20]);
+        entry.offset = getU64(&e[16]);
+        entry.length = getU32(&e[24]);
+        entry.fileLength = getU64(&e[28]);
         entry.file.assign(reinterpret_cast<const char*>(&e[kNameAt]), k);
         entry.oldBytes.assign(&e[kNameAt + k], &e[n - kChecksumSize]);
         const uint64_t old = entry.oldBytes.size();

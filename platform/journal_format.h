@@ -1,20 +1,29 @@
 // The bytes of the change journal, wg_journal.dat, and what undoing its entries does to a file.
 //
-// The journal is empty between changes. While a transaction runs (journal.h) it holds one entry
-// for each byte range the transaction has written, appended before the range's first write:
+// Between changes the journal is empty: shorter than its header, or with a header whose magic
+// is cleared. A transaction (journal.h) that writes starts it with a header naming a salt of its
+// own, then appends one entry for each byte range it writes, before the range's first write:
 //
-//   offset  size  field
+//   header, 16 bytes at offset 0
+//   0       4     magic "WGJH"
+//   4       8     salt: a number of this transaction's own
+//   12      4     CRC-32 of bytes 0 .. 11
+//
+//   entry, from offset 16 on, one after the other
 //   0       4     magic "WGJ1"
 //   4       4     the entry's size n in bytes, everything from the magic to the checksum
-//   8       8     offset of the range in its file
-//   16      4     length of the range (the bytes the write covers)
-//   20      8     the file's length before the write
-//   28      1     length k of the file's name, 1 to 255
-//   29      k     the file's name in the data directory, without a directory part
-//   29 + k  m     the range's old bytes, those of it inside the file (m = n - 33 - k)
+//   8       8     the transaction's salt
+//   16      8     offset of the range in its file
+//   24      4     length of the range (the bytes the write covers)
+//   28      8     the file's length before the write
+//   36      1     length k of the file's name, 1 to 255
+//   37      k     the file's name in the data directory, without a directory part
+//   37 + k  m     the range's old bytes, those of it inside the file (m = n - 41 - k)
 //   n - 4   4     CRC-32 (the polynomial of zlib and PNG) of bytes 0 .. n - 5
 //
-// Integers are little-endian. An entry that is cut short, or whose checksum or fields do not
+// Integers are little-endian. Commit clears the header: the file keeps its length, so that the
+// next change need not grow it, and the salt tells its entries from the stale ones behind them.
+// An entry that is cut short, whose salt is not the header's, or whose checksum or fields do not
 // hold, ends the journal: its write never happened, and nothing after it counts.
 #pragma once
 
@@ -27,6 +36,7 @@
 namespace platform {
 
 constexpr const char* kJournalFileName = "wg_journal.dat";
+constexpr size_t kJournalHeaderSize = 16;
 
 struct JournalEntry {
     std::string file;               // a data file's name in the data directory
@@ -38,10 +48,14 @@ struct JournalEntry {
     bool operator==(const JournalEntry&) const = default;
 };
 
-std::vector<uint8_t> encodeJournalEntry(const JournalEntry& entry);
+std::vector<uint8_t> encodeJournalHeader(uint64_t salt);
+// Whether bytes begin with a header that holds: the journal is not empty.
+bool journalHeaderHolds(const uint8_t* bytes, size_t size);
+std::vector<uint8_t> encodeJournalEntry(const JournalEntry& entry, uint64_t salt);
 
-// The whole entries of a journal's bytes, in order, up to the first that is cut short or does
-// not hold (bad checksum, a name with a directory part, old bytes beyond the range or the file).
+// The entries of a journal's bytes, in order: none when its header is cleared or does not hold,
+// else the whole entries of its salt up to the first that is cut short or does not hold (bad
+// checksum, another salt, a name with a directory part, old bytes beyond the range or the file).
 std::vector<JournalEntry> decodeJournal(const uint8_t* bytes, size_t size);
 
 // A name a journal may roll back: a plain file name, not "." or "..", not the journal itself.

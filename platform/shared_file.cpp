@@ -88,9 +88,11 @@ public:
 
     // Sleeps the next backoff step, never past deadline.
     void pause(std::optional<Steady::time_point> deadline = std::nullopt) {
-        static constexpr int kStepsMs[] = {1, 2, 5, 10, 20, 50};
-        constexpr int kLast = static_cast<int>(std::size(kStepsMs)) - 1;
-        Steady::duration step = std::chrono::milliseconds(kStepsMs[std::min(step_, kLast)]);
+        // Short at first: the write lock is held for one change, a fraction of a millisecond.
+        static constexpr int kStepsUs[] = {50,   100,  200,   500,   1000,
+                                           2000, 5000, 10000, 20000, 50000};
+        constexpr int kLast = static_cast<int>(std::size(kStepsUs)) - 1;
+        Steady::duration step = std::chrono::microseconds(kStepsUs[std::min(step_, kLast)]);
         ++step_;
         if (deadline) step = std::min(step, *deadline - Steady::now());
         if (step > Steady::duration::zero()) std::this_thread::sleep_for(step);

@@ -85,10 +85,10 @@ public:
     // One attempt at a lock of [offset, offset + length); ranges beyond the end of the file
     // included. A range this handle already holds is granted at once and counted.
     LockResult tryLock(uint32_t offset, uint32_t length, LockMode mode = LockMode::exclusive);
-    // Retries with a short backoff (1, 2, 5, 10, 20, 50 ms, then 50 ms) until granted or lost;
-    // after one second of waiting calls the waiting hook once (see setWaitingHook). Inside an
-    // action, asks the abandon hook between attempts and returns abandoned when it says so; in
-    // an abandoned action a busy range is abandoned at once.
+    // Retries with a short backoff (0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50 ms, then 50 ms)
+    // until granted or lost; after one second of waiting calls the waiting hook once (see
+    // setWaitingHook). Inside an action, asks the abandon hook between attempts and returns
+    // abandoned when it says so; in an abandoned action a busy range is abandoned at once.
     LockResult lock(uint32_t offset, uint32_t length, LockMode mode = LockMode::exclusive);
     // Retries until granted, lost, or timeoutMs have passed (then busy). Never abandoned.
     LockResult lockFor(uint32_t offset, uint32_t length, int timeoutMs,

@@ -78,8 +78,11 @@ Files dataFiles(const std::string& dir) {
     return files;
 }
 
-std::string journalOf(const std::string& dir) {
-    return fileText(dir + "/" + platform::kJournalFileName);
+// Whether dir's journal is empty: no change is left half done.
+bool journalEmpty(const std::string& dir) {
+    const std::string journal = fileText(dir + "/" + platform::kJournalFileName);
+    return !platform::journalHeaderHolds(reinterpret_cast<const uint8_t*>(journal.data()),
+                                         journal.size());
 }
 
 // The station's side, in a child process. --------------------------------------------------
@@ -380,7 +383,7 @@ protected:
         ::close(counted[1]);
         const Files after = dataFiles(plain);
         ASSERT_NE(after, before) << "the change wrote nothing";
-        ASSERT_EQ(journalOf(plain), "");
+        ASSERT_TRUE(journalEmpty(plain));
         const Verdict afterReport = checked(plain);
         ASSERT_TRUE(afterReport.sound);
         ASSERT_GT(count, 0);
@@ -403,7 +406,7 @@ protected:
                 kKilled);
             platform::useJournalIn(killed + "/");
             EXPECT_EQ(platform::recoverJournal(), platform::LockResult::granted);
-            EXPECT_EQ(journalOf(killed), "");
+            EXPECT_TRUE(journalEmpty(killed));
             const Files recovered = dataFiles(killed);
             EXPECT_TRUE(recovered == before || recovered == after) << "killed: half done";
             const Verdict report = checked(killed);
@@ -425,7 +428,7 @@ protected:
                                     });
                                     kind.change();
                                     platform::setTransferHook(nullptr);
-                                    if (dataFiles(refused) != before || journalOf(refused) != "") {
+                                    if (dataFiles(refused) != before || !journalEmpty(refused)) {
                                         return kNotRolledBack;
                                     }
                                     return kind.change() ? 0 : 1;

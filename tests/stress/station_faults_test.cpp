@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "notices/notice_record.h"
+#include "platform/journal_format.h"
 #include "platform/shared_file.h"
 #include "tests/stress/station_runs.h"
 #include "tests/unit/scratch_dir.h"
@@ -25,6 +26,13 @@ constexpr const char* kDataFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.d
                                       "wg_note.dat"};
 // A station that waits longer than this for another has hung.
 constexpr int kHangMs = 60000;
+
+// Whether the journal of directory holds a change a station left half done.
+bool changeLeft(const std::string& directory) {
+    const std::string journal = fileText(directory + "/" + platform::kJournalFileName);
+    return platform::journalHeaderHolds(reinterpret_cast<const uint8_t*>(journal.data()),
+                                        journal.size());
+}
 
 // The data files some station still holds a lock in.
 std::vector<std::string> filesStillLocked(const std::string& directory) {
@@ -144,9 +152,9 @@ TEST_F(StationFaults, AStationKilledInTheMiddleOfAChangeLeavesNothingHalfDone) {
         pid_t pid = stoppedVictim(alone, options, c.seed, logOf(name + "-alone"));
         ::kill(pid, SIGKILL);
         EXPECT_EQ(waitForExit(pid), 128 + SIGKILL);
-        EXPECT_GT(fs::file_size(alone + "/wg_journal.dat"), 0u) << "killed inside a change";
+        EXPECT_TRUE(changeLeft(alone)) << "killed inside a change";
         EXPECT_EQ(runStation(alone, {1, 3, 0, {}}, logOf(name + "-next")).status, 0);
-        EXPECT_EQ(fs::file_size(alone + "/wg_journal.dat"), 0u);
+        EXPECT_FALSE(changeLeft(alone));
         const ProcessRun undone = runWgCheck(alone);
         EXPECT_EQ(undone.status, 0) << undone.out;
 

@@ -31,28 +31,32 @@ std::vector<uint8_t> bytesOf(const std::string& text) {
 }
 
 TEST(JournalFormat, TheJournalEndsAtTheFirstEntryThatDoesNotHold) {
+    constexpr uint64_t kSalt = 0x1234567890ABCDEF;
     const JournalEntry first{"wg_bets.dat", 344, 344, 1032, std::vector<uint8_t>(344, 7)};
     const JournalEntry second{"wg_note.dat", 38, 19, 38, {}};
-    const std::vector<uint8_t> one = encodeJournalEntry(first);
+    std::vector<uint8_t> one = platform::encodeJournalHeader(kSalt);
+    const std::vector<uint8_t> firstBytes = encodeJournalEntry(first, kSalt);
+    one.insert(one.end(), firstBytes.begin(), firstBytes.end());
     struct Case {
         const char* name;
         std::vector<uint8_t> secondBytes;
         size_t entries;
     };
-    std::vector<uint8_t> flipped = encodeJournalEntry(second);
-    flipped[20] ^= 1;
-    std::vector<uint8_t> cut = encodeJournalEntry(second);
+    std::vector<uint8_t> flipped = encodeJournalEntry(second, kSalt);
+    flipped[30] ^= 1;
+    std::vector<uint8_t> cut = encodeJournalEntry(second, kSalt);
     cut.pop_back();
     const Case cases[] = {
-        {"whole", encodeJournalEntry(second), 2},
+        {"whole", encodeJournalEntry(second, kSalt), 2},
         {"cut short", cut, 1},
         {"a byte changed", flipped, 1},
-        {"a directory in the name", encodeJournalEntry({"../wg_note.dat", 0, 1, 0, {}}), 1},
-        {"the journal's own name", encodeJournalEntry({"wg_journal.dat", 0, 1, 0, {}}), 1},
-        {"old bytes beyond the file", encodeJournalEntry({"wg_note.dat", 0, 4, 2, bytesOf("ab!!")}),
-         1},
-        {"old bytes beyond the range", encodeJournalEntry({"wg_note.dat", 0, 1, 9, bytesOf("ab")}),
-         1},
+        {"an earlier change's", encodeJournalEntry(second, kSalt + 1), 1},
+        {"a directory in the name", encodeJournalEntry({"../wg_note.dat", 0, 1, 0, {}}, kSalt), 1},
+        {"the journal's own name", encodeJournalEntry({"wg_journal.dat", 0, 1, 0, {}}, kSalt), 1},
+        {"old bytes beyond the file",
+         encodeJournalEntry({"wg_note.dat", 0, 4, 2, bytesOf("ab!!")}, kSalt), 1},
+        {"old bytes beyond the range",
+         encodeJournalEntry({"wg_note.dat", 0, 1, 9, bytesOf("ab")}, kSalt), 1},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> journal = one;
@@ -64,6 +68,9 @@ TEST(JournalFormat, TheJournalEndsAtTheFirstEntryThatDoesNotHold) {
         if (c.entries == 2) {
             EXPECT_EQ(entries[1], second);
         }
+        // A cleared header: the same bytes are an empty journal.
+        std::fill(journal.begin(), journal.begin() + platform::kJournalHeaderSize, 0);
+        EXPECT_TRUE(platform::decodeJournal(journal.data(), journal.size()).empty()) << c.name;
     }
 }
 
@@ -87,6 +94,11 @@ protected:
     std::string read(const std::string& name) const {
         std::ifstream in(dir.file(name), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
+    }
+    bool journalEmpty() const {
+        const std::string journal = read(platform::kJournalFileName);
+        return !platform::journalHeaderHolds(reinterpret_cast<const uint8_t*>(journal.data()),
+                                             journal.size());
     }
     // Overwrites, extends past the end, appends and cuts, inside the caller's transaction;
     // the file's bytes tell what landed.
@@ -120,17 +132,17 @@ TEST_F(JournalTest, ACommittedChangeStaysAndARolledBackOneLeavesTheFileAsItWas) 
         Transaction transaction;
         ASSERT_EQ(transaction.begin(), LockResult::granted);
         changeEverything();
-        EXPECT_GT(read(platform::kJournalFileName).size(), 0u);
+        EXPECT_FALSE(journalEmpty());
     }
     EXPECT_EQ(read("wg_test.dat"), "0123456789");
-    EXPECT_EQ(read(platform::kJournalFileName), "");
+    EXPECT_TRUE(journalEmpty());
 
     Transaction transaction;
     ASSERT_EQ(transaction.begin(), LockResult::granted);
     changeEverything();
     EXPECT_TRUE(transaction.commit());
     EXPECT_EQ(read("wg_test.dat"), "01cd4!");
-    EXPECT_EQ(read(platform::kJournalFileName), "");
+    EXPECT_TRUE(journalEmpty());
     EXPECT_EQ(messages, std::vector<std::string>{});
 }
 
@@ -167,7 +179,7 @@ TEST_F(JournalTest, AFailedWriteRollsEverythingBackAndSaysWhichFile) {
     EXPECT_FALSE(transaction.commit());
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to write test file."});
     EXPECT_EQ(read("wg_test.dat"), "0123456789");
-    EXPECT_EQ(read(platform::kJournalFileName), "");
+    EXPECT_TRUE(journalEmpty());
 }
 
 TEST_F(JournalTest, AStationThatDiesLeavesItsChangeForTheNextOneToUndo) {
@@ -198,13 +210,13 @@ TEST_F(JournalTest, AStationThatDiesLeavesItsChangeForTheNextOneToUndo) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_EQ(WEXITSTATUS(status), 9);
         EXPECT_NE(read("wg_test.dat"), "0123456789");
-        ASSERT_NE(read(platform::kJournalFileName), "");
+        ASSERT_FALSE(journalEmpty());
 
         bool undone = false;
         EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
         EXPECT_TRUE(undone);
         EXPECT_EQ(read("wg_test.dat"), "0123456789");
-        EXPECT_EQ(read(platform::kJournalFileName), "");
+        EXPECT_TRUE(journalEmpty());
         EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
         EXPECT_FALSE(undone) << "nothing left to undo";
     }
