@@ -44,9 +44,11 @@ void unlockNoticeFile(platform::SharedFile& file) {
 }
 
 bool appendRecord(const std::string& path, const NoticeRecord& record) {
+    // Opened and closed outside the transaction, which keeps other stations out meanwhile.
+    platform::SharedFile file;
+    file.open(path, true, true);
     platform::Transaction transaction;
     if (transaction.begin() != platform::LockResult::granted) return false;
-    platform::SharedFile file;
     switch (lockNoticeFile(file, path, NoticeAccess::append)) {
         case MutexResult::locked:
             break;

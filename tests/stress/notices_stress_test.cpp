@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,8 @@ constexpr int16_t kPlayers[] = {0, 7, 9};
 int16_t playerOf(int n) {
     return kPlayers[n % 3];
 }
+
+constexpr const char* kWaiting = "Waiting for another station...\n";
 
 // The amounts of the wins printed in out, counted.
 void countPrinted(const std::string& out, std::map<int, int>& printed) {
@@ -76,7 +79,12 @@ TEST(NoticeStress, AppendsDuringCompactionsAreNeitherLostNorShownTwice) {
     std::map<int, int> printed0, printed7;
     countPrinted(readBack(out0), printed0);
     countPrinted(readBack(out7), printed7);
-    EXPECT_EQ(readBack(err), "");
+    // Under appends without a pause, a run may wait a second for its turn and say so.
+    std::string errors = readBack(err);
+    for (size_t at; (at = errors.find(kWaiting)) != std::string::npos;) {
+        errors.erase(at, std::strlen(kWaiting));
+    }
+    EXPECT_EQ(errors, "");
 
     std::map<int, int> inFile;
     std::ifstream in(path, std::ios::binary);
