@@ -24,6 +24,17 @@ int exitStatus(const Report& report) {
 }
 
 void printText(const Report& report, bool utf8Terminal, std::FILE* out) {
+    const UnfinishedChange& unfinished = report.unfinished;
+    if (unfinished.ranges > 0) {
+        std::string files;
+        for (const std::string& file : unfinished.files) {
+            files += (files.empty() ? "" : ", ") + file;
+        }
+        std::fprintf(out,
+                     "journal: a change left unfinished, %zu range%s of %s: checked as undone; "
+                     "the next station to start undoes it\n",
+                     unfinished.ranges, unfinished.ranges == 1 ? "" : "s", files.c_str());
+    }
     for (const Finding& finding : report.findings) {
         std::fprintf(out, "%s: %s: %s\n", finding.file.c_str(), finding.kind.c_str(),
                      platform::terminalText(finding.text, utf8Terminal).c_str());
@@ -69,7 +80,11 @@ void printJson(const Report& report, const std::string& directory, std::FILE* ou
            {"money",
             {{"freeFunds", toCents(report.freeFunds)},
              {"staked", toCents(report.staked)},
-             {"total", toCents(report.freeFunds + report.staked)}}}},
+             {"total", toCents(report.freeFunds + report.staked)}}},
+           {"journal",
+            {{"unfinished", report.unfinished.ranges > 0},
+             {"files", report.unfinished.files},
+             {"ranges", report.unfinished.ranges}}}},
           out);
 }
 

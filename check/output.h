@@ -12,8 +12,9 @@ namespace check {
 int exitStatus(const Report& report);
 constexpr int kUnreadable = 2;
 
-// One line per finding ("file: kind: text"), then the money line and the summary line. The
-// texts of the findings are UTF-8, printed as they are on a UTF-8 terminal, else as ASCII.
+// A line for a change left unfinished in the journal ("journal: a change left ..."), one
+// line per finding ("file: kind: text"), then the money line and the summary line. The texts of
+// the findings are UTF-8, printed as they are on a UTF-8 terminal, else as ASCII.
 void printText(const Report& report, bool utf8Terminal, std::FILE* out);
 // The same as one JSON object on one line, in UTF-8.
 void printJson(const Report& report, const std::string& directory, std::FILE* out);

@@ -26,6 +26,7 @@ Report checkSnapshot(const Snapshot& snapshot) {
     checkCategories(snapshot.categories, categoryCount, report);
     checkMoney(players, stakes, report);
     checkNotices(snapshot.notices, report);
+    report.unfinished = snapshot.unfinished;
     return report;
 }
 

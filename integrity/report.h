@@ -13,6 +13,15 @@ struct Finding {
     std::string text;  // what is wrong, naming records, players and bets; UTF-8
 };
 
+// A change a station left half done: the files it wrote and the byte ranges it changed in them,
+// which the checks see as they will be once a station undoes it. No ranges: none.
+struct UnfinishedChange {
+    std::vector<std::string> files;
+    size_t ranges = 0;
+
+    bool operator==(const UnfinishedChange&) const = default;
+};
+
 struct BetCounts {
     int pending = 0;
     int open = 0;
@@ -31,6 +40,7 @@ struct Report {
     long doneNotices = 0;
     double freeFunds = 0;  // over all accounts; amounts that are not finite are left out
     double staked = 0;
+    UnfinishedChange unfinished;  // in the change journal; not a finding
 
     bool sound() const { return findings.empty(); }
 };

@@ -1,11 +1,14 @@
 #include "integrity/snapshot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bets/bet_file.h"
 #include "common/setup_record.h"
 #include "notices/notice_file.h"
+#include "platform/journal_format.h"
 #include "platform/read_only_file.h"
+#include "platform/shared_file.h"
 
 namespace check {
 
@@ -31,9 +34,34 @@ constexpr FileToRead kFiles[] = {
     {kNoticeFile, &Snapshot::notices, notices::noticeMutexOffset, notices::noticeMutexLength, true},
 };
 
+// Undoes in snapshot the entries of the journal's bytes, last first, and names them.
+void undoUnfinished(const platform::FileBytes& journal, Snapshot& snapshot) {
+    const std::vector<platform::JournalEntry> entries =
+        platform::decodeJournal(journal.data(), journal.size());
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        for (const FileToRead& file : kFiles) {
+            if (entry->file == file.name) platform::undoEntry(*entry, snapshot.*file.bytes);
+        }
+    }
+    UnfinishedChange& unfinished = snapshot.unfinished;
+    unfinished.ranges = entries.size();
+    for (const platform::JournalEntry& entry : entries) {
+        if (std::find(unfinished.files.begin(), unfinished.files.end(), entry.file) ==
+            unfinished.files.end()) {
+            unfinished.files.push_back(entry.file);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot) {
+    snapshot.unfinished = {};
+    const std::string journalPath = directory + platform::kJournalFileName;
+    platform::SharedFile writeLock;
+    if (writeLock.openReadOnly(journalPath)) {
+        writeLock.lockFor(0, 1, kLockTimeoutMs, platform::LockMode::shared);
+    }
     for (const FileToRead& file : kFiles) {
         const std::string path = directory + file.name;
         platform::WholeFile whole =
@@ -45,6 +73,10 @@ std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& sn
         }
         snapshot.*file.bytes = std::move(whole.bytes);
     }
+    // Read under the same lock as the files: a change is in it only when its station died (or
+    // is stopped, when the lock could not be had).
+    const platform::WholeFile journal = platform::readWholeFile(journalPath, 0, 0, 0);
+    if (journal.status == platform::WholeFile::read) undoUnfinished(journal.bytes, snapshot);
     return std::nullopt;
 }
 

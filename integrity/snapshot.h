@@ -1,9 +1,11 @@
-// The five data files of a directory as one moment's bytes.
+// The five data files of a directory as one moment's bytes, with the change a station left half
+// done in the change journal undone.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "integrity/report.h"
 #include "platform/read_only_file.h"
 
 namespace check {
@@ -20,6 +22,7 @@ struct Snapshot {
     platform::FileBytes categories;
     platform::FileBytes bets;
     platform::FileBytes notices;  // empty when no notice was ever written
+    UnfinishedChange unfinished;  // undone in the bytes above
 
     bool operator==(const Snapshot&) const = default;
 };
@@ -29,9 +32,14 @@ struct ReadError {
     std::string message;
 };
 
-// Reads the files of directory (empty, or ending in "/"). Each file is read in one pass under
-// the shared lock of the range its writers lock for a change: the bet file's header record, the
-// names file's count, the notice file's mutex. Every file but the notice file must exist.
+// Reads the files of directory (empty, or ending in "/") under the change journal's write lock
+// taken shared, so that no live station is in the middle of a change meanwhile; each file also in
+// one pass under the shared lock of the range its writers lock for a change: the bet file's
+// header record, the names file's count, the notice file's mutex. A station that holds a lock
+// longer than a second (stopped) is not waited for further. A journal that is not empty holds a
+// change left half done: its entries are undone in the bytes read, last first, and named in
+// unfinished, so that the checks see the files as the next station to start will leave them.
+// Nothing is written. Every file but the notice file must exist.
 std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot);
 
 }  // namespace check

@@ -56,7 +56,8 @@ public:
     // Opens read-write; with create, makes a missing file with mode 0666 (umask applies).
     // With append, every write goes to the end of the file.
     bool open(const std::string& path, bool create, bool append = false);
-    // Opens an existing file for reading only: writes and locks through it fail (EBADF, lost).
+    // Opens an existing file for reading only: writes and exclusive locks through it fail
+    // (EBADF, lost); shared locks work.
     bool openReadOnly(const std::string& path);
     void close();  // releases every lock this handle holds
     bool isOpen() const { return fd_ >= 0; }

@@ -153,6 +153,11 @@ TEST_F(StationFaults, AStationKilledInTheMiddleOfAChangeLeavesNothingHalfDone) {
         ::kill(pid, SIGKILL);
         EXPECT_EQ(waitForExit(pid), 128 + SIGKILL);
         EXPECT_TRUE(changeLeft(alone)) << "killed inside a change";
+        // wg_check checks the files as they will be once it is undone, and undoes nothing.
+        const ProcessRun left = runWgCheck(alone);
+        EXPECT_EQ(left.status, 0) << left.out;
+        EXPECT_EQ(left.out.rfind("journal: a change left unfinished, ", 0), 0u) << left.out;
+        EXPECT_TRUE(changeLeft(alone));
         EXPECT_EQ(runStation(alone, {1, 3, 0, {}}, logOf(name + "-next")).status, 0);
         EXPECT_FALSE(changeLeft(alone));
         const ProcessRun undone = runWgCheck(alone);

@@ -1,11 +1,16 @@
-// Eight stations at random play on one data directory: afterwards wg_check finds the files
-// sound (every player's staked equal to his open stakes among them), each unsettled bet's
-// totals are the sum of its wager slots, and the money of all accounts is what was handed out.
+// Stations at random play on one data directory, eight to their end or four killed again and
+// again: afterwards wg_check finds the files sound (every player's staked equal to his open
+// stakes among them), each unsettled bet's totals are the sum of its wager slots, and the money
+// of all accounts is what was handed out.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <cmath>
 #include <iostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bets/bet_file.h"
@@ -107,6 +112,49 @@ TEST(StationsStress, EightStationsLeaveSoundFilesAndEveryDollarAccountedFor) {
     std::cout << kStations << " stations, " << ledger.operations << " operations, "
               << ledger.accounts << " accounts\n"
               << check.out;
+}
+
+// Stations killed at random moments, most of them in the middle of a change, and started again:
+// the next station to take the write lock undoes what a killed one left half done, so the files
+// stay sound and hold the money that was handed out.
+TEST(StationsStress, StationsKilledAtRandomLeaveSoundFilesAndTheMoneyHandedOut) {
+    ScratchDir data;
+    ScratchDir logs;
+    // Accounts, categories and bets first, by stations that run to their end.
+    Ledger ledger;
+    for (int s = 0; s < 3; ++s) {
+        const std::string log = logs.file("prepare-" + std::to_string(s) + ".log");
+        ASSERT_EQ(waitForExit(startStation(data.path(), {s, 7u, 100, {}}, log)), 0);
+        addToLedger(fileText(log), ledger);
+    }
+    // Then play that moves money only between accounts, with a kill every few milliseconds.
+    const std::vector<std::string> play{
+        "--only", "wager,create-bet,settle,view,log-in,edit-bet,change-password,create-category"};
+    constexpr int kPlayers = 4;
+    const int kills = 60 * stressScale();
+    std::mt19937 random(20260604u);
+    auto start = [&](int s, unsigned seed) {
+        return startStation(data.path(), {s, seed, 300, play},
+                            logs.file("play-" + std::to_string(s) + "-" + std::to_string(seed)));
+    };
+    std::vector<pid_t> stations;
+    for (int s = 0; s < kPlayers; ++s) stations.push_back(start(s, 100u + s));
+    for (int k = 0; k < kills; ++k) {
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 8000));
+        const int s = static_cast<int>(random() % kPlayers);
+        ::kill(stations[s], SIGKILL);
+        waitForExit(stations[s]);
+        stations[s] = start(s, 200u + k);
+    }
+    for (pid_t pid : stations) EXPECT_EQ(waitOrKill(pid, 120000), 0);
+
+    const ProcessRun check = runWgCheck(data.path());
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_EQ(check.out.find("journal:"), std::string::npos) << "a change left undone";
+    EXPECT_NEAR(reportedTotal(check.out), ledger.expectedTotal(),
+                moneyTolerance(ledger.expectedTotal()))
+        << check.out;
+    for (const std::string& fault : totalsAgainstSlots(data.path())) ADD_FAILURE() << fault;
 }
 
 }  // namespace

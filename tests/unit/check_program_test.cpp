@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check_data_dir.h"
+#include "platform/journal_format.h"
 #include "tests/unit/console_program.h"
 #include "tests/unit/python_reading.h"
 
@@ -59,6 +60,43 @@ TEST(CheckProgram, ABrokenInvariantIsALineAndGivesOne) {
               "wg_bets.dat: unsettled-count: unsettledCount 5, but the category chains hold 3 "
               "bets\n");
     EXPECT_NE(run.out.find("(done 1): 1 broken\n"), std::string::npos) << run.out;
+}
+
+// A station died in the middle of a change (the bet file's unsettledCount written, the chains
+// not): the journal holds the count's old bytes. wg_check checks the files as the next station
+// will leave them, names the change, and writes nothing.
+TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStation) {
+    CheckDataDir data;
+    data.header.unsettledCount = 5;
+    data.write();
+    platform::JournalEntry entry{"wg_bets.dat", 264, 2, 0, {3, 0}};
+    entry.fileLength = fileText(data.dir.file("wg_bets.dat")).size();
+    std::vector<uint8_t> journal = platform::encodeJournalHeader(7);
+    const std::vector<uint8_t> entryBytes = platform::encodeJournalEntry(entry, 7);
+    journal.insert(journal.end(), entryBytes.begin(), entryBytes.end());
+    std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(journal.data()),
+               static_cast<std::streamsize>(journal.size()));
+    std::vector<std::string> before;
+    for (const char* file : kDataFiles) before.push_back(fileText(data.dir.file(file)));
+
+    const ProcessRun text = runWgCheck({data.dir.path()});
+    EXPECT_EQ(text.status, 0) << text.out;
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n') + 1),
+              "journal: a change left unfinished, 1 range of wg_bets.dat: checked as undone; the "
+              "next station to start undoes it\n");
+    EXPECT_NE(text.out.find(": sound\n"), std::string::npos) << text.out;
+    const ProcessRun json = runWgCheck({"--json", data.dir.path()});
+    EXPECT_EQ(pythonReads(json.out,
+                          "import json, sys\n"
+                          "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
+                          "print(d['status'], d['journal'])"),
+              "0 {'unfinished': True, 'files': ['wg_bets.dat'], 'ranges': 1}\n");
+    for (size_t i = 0; i < std::size(kDataFiles); ++i) {
+        EXPECT_EQ(fileText(data.dir.file(kDataFiles[i])), before[i]) << kDataFiles[i];
+    }
+    EXPECT_EQ(fileText(data.dir.file(platform::kJournalFileName)),
+              std::string(journal.begin(), journal.end()));
 }
 
 TEST(CheckProgram, TheDirectoryComesFromTheArgumentElseFromWagora) {
