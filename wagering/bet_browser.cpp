@@ -103,8 +103,8 @@ enum class Walk { goOn, endScan };
 // and settled, and unlocked. next comes in as the link of the copy read ahead (0 without one)
 // and goes out as the bet after it.
 Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
-    // Each bet shown is an action of its own: what the last one wrote does not keep this one's
-    // waits from being given up.
+    // Each bet shown is an action of its own: a wait given up at the last one does not make this
+    // one's waits give up at once.
     platform::beginNextAction();
     const int16_t viewer = CurrentPlayer.id;
     const BetRecord bet = readBet(e);

@@ -1,5 +1,7 @@
 // Storing wager slots in a bet and its continuation records, and walking them back.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -168,6 +170,39 @@ TEST_F(WagerSlots, DamagedChainsEndTheWalkAndStoreNothing) {
         EXPECT_EQ(betFileBytes(), before);
         EXPECT_FALSE(lockedHere(0));
     }
+}
+
+// A station died after raising a bet's slotCount for a continuation record it never wrote: the
+// reader that meets the missing record first undoes the dead station's change, and says so
+// instead of calling the file damaged.
+TEST_F(WagerSlots, AReaderThatMeetsAChangeLeftHalfDoneUndoesItFirst) {
+    for (int p = 0; p < 8; ++p) ASSERT_EQ(wager(p), BetStatus::ok);
+    unlockBetRecord(1);  // the parent holds nothing its child's open shares
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        closeBetFile();
+        if (!openBetFile()) ::_exit(2);
+        platform::Transaction transaction;
+        if (transaction.begin() != platform::LockResult::granted) ::_exit(3);
+        BetRecord bet = readBet(1);
+        bet.slotCount = 9;
+        writeBet(1, bet);
+        ::_exit(0);  // dies before the continuation record and the commit
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(i16At(1, 24), 9) << "the change is half done";
+
+    messages.clear();
+    EXPECT_EQ(walkWagerSlots(readBet(1), [](int, const WagerSlot&, int16_t) { return true; }),
+              BetStatus::linkError);
+    EXPECT_EQ(messages,
+              std::vector<std::string>{"A change that another station left unfinished has been "
+                                       "undone. Please try again."});
+    EXPECT_EQ(i16At(1, 24), 8);
+    EXPECT_EQ(walk(readBet(1)).size(), 8u);
 }
 
 }  // namespace

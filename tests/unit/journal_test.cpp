@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -127,23 +128,30 @@ TEST_F(JournalTest, AJournalledFileIsWrittenOnlyInsideATransaction) {
     EXPECT_EQ(read("wg_test.dat"), "x123456789");
 }
 
+// Synced (WAGORA_SYNC=1) or not, the same bytes land.
 TEST_F(JournalTest, ACommittedChangeStaysAndARolledBackOneLeavesTheFileAsItWas) {
-    {
+    for (const char* sync : {"0", "1"}) {
+        SCOPED_TRACE(std::string("WAGORA_SYNC=") + sync);
+        ::setenv("WAGORA_SYNC", sync, 1);
+        write("wg_test.dat", "0123456789");
+        {
+            Transaction transaction;
+            ASSERT_EQ(transaction.begin(), LockResult::granted);
+            changeEverything();
+            EXPECT_FALSE(journalEmpty());
+        }
+        EXPECT_EQ(read("wg_test.dat"), "0123456789");
+        EXPECT_TRUE(journalEmpty());
+
         Transaction transaction;
         ASSERT_EQ(transaction.begin(), LockResult::granted);
         changeEverything();
-        EXPECT_FALSE(journalEmpty());
+        EXPECT_TRUE(transaction.commit());
+        EXPECT_EQ(read("wg_test.dat"), "01cd4!");
+        EXPECT_TRUE(journalEmpty());
+        EXPECT_EQ(messages, std::vector<std::string>{});
     }
-    EXPECT_EQ(read("wg_test.dat"), "0123456789");
-    EXPECT_TRUE(journalEmpty());
-
-    Transaction transaction;
-    ASSERT_EQ(transaction.begin(), LockResult::granted);
-    changeEverything();
-    EXPECT_TRUE(transaction.commit());
-    EXPECT_EQ(read("wg_test.dat"), "01cd4!");
-    EXPECT_TRUE(journalEmpty());
-    EXPECT_EQ(messages, std::vector<std::string>{});
+    ::unsetenv("WAGORA_SYNC");
 }
 
 TEST_F(JournalTest, ANestedTransactionEndedWithoutCommitFailsTheOuterOne) {
