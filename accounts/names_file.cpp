@@ -30,23 +30,7 @@ void closeNamesFile() {
 }
 
 bool openNamesFile() {
-    if (file.isOpen()) return true;
-    const bool existed = file.open(namesPath, false);
-    if (!existed && !file.open(namesPath, true)) return false;
-    file.journalWrites("Unable to write names file.");
-    if (existed) return true;
-    // Another station may have created it a moment ago; only an empty file gets its count.
-    platform::Transaction transaction;
-    if (transaction.begin() != platform::LockResult::granted) return true;
-    if (file.lock(0, kHeaderLength) != platform::LockResult::granted) return true;
-    if (file.size() == 0) {
-        playerCount = 0;
-        const uint8_t zero[kHeaderLength] = {0, 0};
-        file.writeAt(0, zero, kHeaderLength);
-    }
-    file.unlock(0, kHeaderLength);
-    transaction.commit();
-    return true;
+    return platform::openDataFile(file, namesPath, "Unable to write names file.", kHeaderLength);
 }
 
 int16_t readPlayerCount() {

@@ -76,9 +76,11 @@ void fail(const char* message) {
     if (message) showMessage(MessageKind::error, message);
 }
 
-bool readAll(int fd, uint64_t offset, uint8_t* bytes, size_t count) {
+// Moves count bytes at offset through pread or pwrite, whatever parts each call moves.
+template <typename Bytes, typename Call>
+bool transferAll(Call call, int fd, uint64_t offset, Bytes* bytes, size_t count) {
     while (count > 0) {
-        const ssize_t n = ::pread(fd, bytes, count, static_cast<off_t>(offset));
+        const ssize_t n = call(fd, bytes, count, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         bytes += n;
@@ -88,16 +90,12 @@ bool readAll(int fd, uint64_t offset, uint8_t* bytes, size_t count) {
     return true;
 }
 
+bool readAll(int fd, uint64_t offset, uint8_t* bytes, size_t count) {
+    return transferAll(::pread, fd, offset, bytes, count);
+}
+
 bool writeAll(int fd, uint64_t offset, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        offset += static_cast<uint64_t>(n);
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+    return transferAll(::pwrite, fd, offset, bytes, count);
 }
 
 // Writes the entries' old bytes back, last entry first, each file cut to its recorded length.
@@ -224,6 +222,26 @@ void useJournalIn(const std::string& directory) {
 
 std::string journalPath() {
     return journalDirectory() + kJournalFileName;
+}
+
+bool openDataFile(SharedFile& file, const std::string& path, const char* unwritten,
+                  uint32_t headerLength) {
+    if (file.isOpen()) return true;
+    const bool existed = file.open(path, false);
+    if (!existed && !file.open(path, true)) return false;
+    file.journalWrites(unwritten);
+    if (existed) return true;
+    // Only an empty file gets its header: another station may have created it just now.
+    Transaction transaction;
+    if (transaction.begin() != LockResult::granted) return true;
+    if (file.lock(0, headerLength) != LockResult::granted) return true;
+    if (file.size() == 0) {
+        const std::vector<uint8_t> zero(headerLength);
+        file.writeAt(0, zero.data(), zero.size());
+    }
+    file.unlock(0, headerLength);
+    transaction.commit();
+    return true;
 }
 
 bool openJournal() {

@@ -68,6 +68,13 @@ void setJournalling(bool on);
 // neither opened nor created.
 bool openJournal();
 
+// Opens the data file at path for reading and writing, its writes journalled with unwritten as
+// what a failed write says; creates a missing one, and gives a file it created, while still
+// empty, a header of headerLength zero bytes, in a transaction under the lock of that range.
+// False when the file can be neither opened nor created; true at once when it is open.
+bool openDataFile(SharedFile& file, const std::string& path, const char* unwritten,
+                  uint32_t headerLength);
+
 // Looks at the journal under its lock taken shared for a moment (the wait announced and
 // abandonable like lock()'s), and rolls back a dead writer's journal first. granted, with undone
 // telling whether a change was rolled back; lost when the journal cannot be opened or locked or

@@ -115,6 +115,13 @@ protected:
         unlockBetRecord(n);
         return status;
     }
+    // In a forked child: a station of its own, with its own opens and so its own locks. 0, or 2
+    // when the files cannot be opened.
+    static int becomeAnotherStation() {
+        closeBetFile();
+        closeNamesFile();
+        return openBetFile() && openNamesFile() ? 0 : 2;
+    }
     static std::vector<WagerSlot> slotsOf(int16_t n) {
         std::vector<WagerSlot> slots;
         walkWagerSlots(readBet(n), [&](int, const WagerSlot& slot, int16_t) {
@@ -353,11 +360,9 @@ TEST_F(WageringFiles, SettlementWhileAnotherStationBooksOnTheNeighbour) {
     const pid_t booker = ::fork();
     ASSERT_GE(booker, 0);
     if (booker == 0) {
-        // A station of its own: its own opens, its own locks. It holds record 0 until the
-        // settlement is under way, then books on b while the settlement goes on.
-        closeBetFile();
-        closeNamesFile();
-        int status = openBetFile() && openNamesFile() ? 0 : 2;
+        // It holds record 0 until the settlement is under way, then books on b while the
+        // settlement goes on.
+        int status = becomeAnotherStation();
         if (lockBetRecord(0) != platform::LockResult::granted) status = 3;
         if (::write(ready[1], "r", 1) != 1) status = 4;
         ::usleep(200 * 1000);
@@ -432,9 +437,7 @@ TEST_F(WageringFiles, TwoStationsOfOnePlayerNeverStakeMoreThanHeHas) {
     ASSERT_GE(other, 0);
     if (other == 0) {
         // The other station books $80 on b and keeps its transaction open until told.
-        closeBetFile();
-        closeNamesFile();
-        int status = openBetFile() && openNamesFile() ? 0 : 2;
+        int status = becomeAnotherStation();
         if (lockBetRecord(b) != platform::LockResult::granted) status = 3;
         betBuffer = readBet(b);
         CurrentPlayer.id = 3;
