@@ -326,7 +326,7 @@ long SharedFile::append(const void* buffer, size_t count) {
     // One write, so that a record appended by another station never lands inside ours.
     // Opened with append, the kernel places it at the end atomically; otherwise seek there first.
     // A journalled file has one writer at a time, so its end is where the write lands.
-    const long end = fd_ >= 0 ? size() : 0;
+    const long end = fd_ >= 0 && journalled() ? size() : 0;
     if (!beforeWrite(end < 0 ? 0 : static_cast<uint64_t>(end), count)) return -1;
     if (::lseek(fd_, 0, SEEK_END) < 0) return afterWrite(-1, count);
     const std::optional<TransferFault> fault = transferFault(*this, Transfer::append, 0, count);
