@@ -21,9 +21,9 @@
 // Journalling. Before a transaction writes a range of a journalled file (shared_file.h) for the
 // first time, it appends an entry to the journal with the file's name, the range, the file's
 // length and the range's old bytes, each entry with its own checksum (journal_format.h); only
-// then is the range written. Commit empties the journal (truncates it to 0 bytes): that is the
-// moment the change lands. A write that fails fails the transaction: nothing more is written,
-// and it is rolled back instead of committed.
+// then is the range written. Commit empties the journal (clears its header; the file keeps
+// its length): that is the moment the change lands. A write that fails fails the transaction:
+// nothing more is written, and it is rolled back instead of committed.
 //
 // Rollback puts the old bytes back, last entry first, cuts each file to its recorded length,
 // and empties the journal. When the rollback itself cannot be written the program ends with
