@@ -230,8 +230,9 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
     const bool existed = file.open(path, false);
     if (!existed && !file.open(path, true)) return false;
     file.journalWrites(unwritten);
-    if (existed) return true;
-    // Only an empty file gets its header: another station may have created it just now.
+    // An empty file, made here or by another station that has not written its header yet, gets
+    // the header from whichever station takes the write lock first.
+    if (existed && file.size() != 0) return true;
     Transaction transaction;
     if (transaction.begin() != LockResult::granted) return true;
     if (file.lock(0, headerLength) != LockResult::granted) return true;

@@ -69,8 +69,9 @@ void setJournalling(bool on);
 bool openJournal();
 
 // Opens the data file at path for reading and writing, its writes journalled with unwritten as
-// what a failed write says; creates a missing one, and gives a file it created, while still
-// empty, a header of headerLength zero bytes, in a transaction under the lock of that range.
+// what a failed write says; creates a missing one, and gives an empty file (one it created, or
+// one another station created and has not yet given its header) a header of headerLength zero
+// bytes, in a transaction under the lock of that range.
 // False when the file can be neither opened nor created; true at once when it is open.
 bool openDataFile(SharedFile& file, const std::string& path, const char* unwritten,
                   uint32_t headerLength);

@@ -32,6 +32,15 @@ TEST_F(BetFileTest, ANewFileIsAHeaderOfZeroBytes) {
     EXPECT_EQ(header.unsettledCount, 0);
 }
 
+// Another station has just created the file and not yet written its header: whoever gets the
+// write lock first writes it, so this station's first read finds a header and not a short file.
+TEST_F(BetFileTest, AFileAnotherStationHasJustCreatedGetsItsHeader) {
+    writeFile(betsPath, "");
+    ASSERT_TRUE(openBetFile());
+    EXPECT_EQ(fileBytes(betsPath), std::vector<uint8_t>(kBetRecordSize, 0));
+    EXPECT_EQ(readBetFileHeader().unsettledCount, 0);
+}
+
 TEST_F(BetFileTest, AnExistingFileIsOpenedUntouchedAndItsCountsRead) {
     BetFileHeader header{};
     header.lastRecord = 1;
