@@ -49,7 +49,7 @@ void encodeBetRecord(const BetRecord& bet, uint8_t bytes[kBetRecordSize]) {
 }
 
 BetRecord decodeBetRecord(const uint8_t bytes[kBetRecordSize]) {
-    BetRecord bet{};
+    BetRecord bet;  // every byte is set below
     int16_t leading[kLeadingI16];
     for (size_t i = 0; i < kLeadingI16; ++i) leading[i] = getI16(bytes + 2 * i);
     bet.prevLink = leading[0];

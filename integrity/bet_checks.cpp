@@ -44,6 +44,31 @@ std::string betName(int record) {
     return "bet #" + std::to_string(record);
 }
 
+// Where a followed link was read. It is named only when a finding needs it: the walks pass tens
+// of thousands of sound links.
+struct LinkSource {
+    enum Kind { categoryHead, settledHead, bet, firstContinuation, continuation } kind;
+    int which = 0;   // the category, or the bet
+    int record = 0;  // the continuation record
+};
+
+std::string describe(const LinkSource& source) {
+    switch (source.kind) {
+        case LinkSource::categoryHead:
+            return "categoryHead[" + std::to_string(source.which) + "]";
+        case LinkSource::settledHead:
+            return "settledHead";
+        case LinkSource::bet:
+            return betName(source.which);
+        case LinkSource::firstContinuation:
+            return betName(source.which) + " (firstContinuation)";
+        case LinkSource::continuation:
+            break;
+    }
+    return "continuation record " + std::to_string(source.record) + " of bet #" +
+           std::to_string(source.which);
+}
+
 class BetFileCheck {
 public:
     BetFileCheck(std::span<const uint8_t> bytes, const Players& players, Stakes& stakes,
@@ -77,9 +102,9 @@ private:
     const uint8_t* record(int n) const {
         return bytes_.data() + static_cast<size_t>(n) * kBetRecordSize;
     }
-    bool followable(int link, const std::string& from);
-    bool enter(int link, const Reach& walk, const std::string& from);
-    ChainEnd walkBets(const Reach& walk, int head, const std::string& headName);
+    bool followable(int link, const LinkSource& from);
+    bool enter(int link, const Reach& walk, const LinkSource& from);
+    ChainEnd walkBets(const Reach& walk, int head, const LinkSource& headSource);
     void checkPlace(const Reach& walk, int n, int prev, const BetRecord& bet);
     void checkFields(int n, const BetRecord& bet, bool settled);
     // A bet's stakes are open while it is in a category chain; a settlement moves it to the
@@ -121,7 +146,7 @@ int BetFileCheck::run() {
                   c, head, tail);
         }
         const ChainEnd end = walkBets({Reach::category, static_cast<int16_t>(c)}, head,
-                                      "categoryHead[" + std::to_string(c) + "]");
+                                      {LinkSource::categoryHead, c});
         unsettled += end.bets;
         if (end.whole && tail != end.last) {
             bets_("chain-tail", "categoryTail[%d] is %d, but the chain ends at %s", c, tail,
@@ -129,7 +154,8 @@ int BetFileCheck::run() {
         }
     }
     if (header_.settledHead != 0) {
-        const ChainEnd end = walkBets({Reach::settled, 0}, header_.settledHead, "settledHead");
+        const ChainEnd end = walkBets({Reach::settled, 0}, header_.settledHead,
+                                      {LinkSource::settledHead});
         if (end.whole && header_.settledTail != end.last) {
             bets_("chain-tail", "settledTail is %d, but the settled chain ends at %s",
                   header_.settledTail, betName(end.last).c_str());
@@ -142,27 +168,27 @@ int BetFileCheck::run() {
     return header_.categoryCount;
 }
 
-bool BetFileCheck::followable(int link, const std::string& from) {
+bool BetFileCheck::followable(int link, const LinkSource& from) {
     if (link < 1 || link > last_) {
-        bets_("link-range", "%s links to record %d, outside 1..lastRecord %d", from.c_str(), link,
-              last_);
+        bets_("link-range", "%s links to record %d, outside 1..lastRecord %d",
+              describe(from).c_str(), link, last_);
         return false;
     }
     if (link >= held_) {
         bets_("link-past-end", "%s links to record %d, past the end of the file (%d records)",
-              from.c_str(), link, held_);
+              describe(from).c_str(), link, held_);
         return false;
     }
     return true;
 }
 
 // Marks link as reached by walk; false, with the finding, when it cannot be or was before.
-bool BetFileCheck::enter(int link, const Reach& walk, const std::string& from) {
+bool BetFileCheck::enter(int link, const Reach& walk, const LinkSource& from) {
     if (!followable(link, from)) return false;
     Reach& reach = reached_[link];
     if (reach == walk) {
         bets_("chain-loop", "%s comes back to record %d from %s", describe(walk).c_str(), link,
-              from.c_str());
+              describe(from).c_str());
         return false;
     }
     if (reach.kind != Reach::none) {
@@ -175,10 +201,10 @@ bool BetFileCheck::enter(int link, const Reach& walk, const std::string& from) {
 }
 
 BetFileCheck::ChainEnd BetFileCheck::walkBets(const Reach& walk, int head,
-                                              const std::string& headName) {
+                                              const LinkSource& headSource) {
     int prev = 0;
     int reached = 0;
-    std::string from = headName;
+    LinkSource from = headSource;
     for (int n = head; n != 0; ++reached) {
         if (!enter(n, walk, from)) return {prev, false, reached};
         const BetRecord bet = decodeBetRecord(record(n));
@@ -188,7 +214,7 @@ BetFileCheck::ChainEnd BetFileCheck::walkBets(const Reach& walk, int head,
         checkFields(n, bet, settled);
         checkSlots(n, bet, walk.kind == Reach::category);
         prev = n;
-        from = betName(n);
+        from = {LinkSource::bet, n};
         n = bet.nextLink;
     }
     return {prev, true, reached};
@@ -279,7 +305,7 @@ void BetFileCheck::checkSlots(int n, const BetRecord& bet, bool open) {
     const Reach walk{Reach::continuation, static_cast<int16_t>(n)};
     std::vector<ContinuationRecord> chain;
     int prev = n;
-    std::string from = betName(n) + " (firstContinuation)";
+    LinkSource from{LinkSource::firstContinuation, n};
     for (int c = bet.firstContinuation; c != 0 && enter(c, walk, from);) {
         const ContinuationRecord continuation = decodeContinuationRecord(record(c));
         if (continuation.prevLink != prev) {
@@ -288,7 +314,7 @@ void BetFileCheck::checkSlots(int n, const BetRecord& bet, bool open) {
         }
         chain.push_back(continuation);
         prev = c;
-        from = "continuation record " + std::to_string(c) + " of bet #" + std::to_string(n);
+        from = {LinkSource::continuation, n, c};
         c = continuation.nextLink;
     }
     report_.continuationRecords += static_cast<int>(chain.size());

@@ -68,7 +68,10 @@ uint32_t crc32(const uint8_t* bytes, size_t size);
 // before the transaction.
 template <typename Bytes>
 void undoEntry(const JournalEntry& entry, Bytes& bytes) {
+    // A file cut to a longer length reads zeros there, whatever the buffer's new bytes hold.
+    const size_t held = bytes.size();
     bytes.resize(entry.fileLength);
+    if (bytes.size() > held) std::fill(bytes.begin() + held, bytes.end(), uint8_t{0});
     if (entry.oldBytes.empty()) return;
     std::copy(entry.oldBytes.begin(), entry.oldBytes.end(), bytes.begin() + entry.offset);
 }

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,6 +25,16 @@ struct LargeBlockAllocator {
     LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
     T* allocate(size_t n) { return static_cast<T*>(allocateLarge(n * sizeof(T))); }
     void deallocate(T* block, size_t n) { freeLarge(block, n * sizeof(T)); }
+    // A resize leaves new elements uninitialised: a read fills them, and zeroing megabytes first
+    // would cost as much as the read.
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            ::new (static_cast<void*>(at)) U;
+        } else {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    }
     template <typename U>
     bool operator==(const LargeBlockAllocator<U>&) const {
         return true;
