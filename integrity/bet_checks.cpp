@@ -386,6 +386,7 @@ void BetFileCheck::countState(uint8_t state) {
 
 int checkBets(std::span<const uint8_t> bytes, const Players& players, Stakes& stakes,
               Report& report) {
+    stakes.assign(players.count(), PlayerStakes{});
     return BetFileCheck(bytes, players, stakes, report).run();
 }
 

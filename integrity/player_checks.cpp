@@ -98,14 +98,12 @@ Players checkNames(std::span<const uint8_t> bytes, Report& report) {
 
 void checkMoney(const Players& players, const Stakes& stakes, Report& report) {
     FileFindings names(report, kNamesFile);
-    const PlayerStakes none;
     for (int id = 0; id < players.count(); ++id) {
         const PlayerRecord& record = players.records[id];
         if (std::isfinite(record.freeFunds)) report.freeFunds += record.freeFunds;
         if (!std::isfinite(record.staked)) continue;
         report.staked += record.staked;
-        auto found = stakes.find(id);
-        const PlayerStakes& player = found == stakes.end() ? none : found->second;
+        const PlayerStakes& player = stakes[id];
         if (sameMoney(record.staked, player.open)) continue;
         std::string text = platform::printfText("player %d (%s): staked %.2f, but ", id,
                                                 nameOf(record).c_str(), record.staked);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <span>
 #include <vector>
 
@@ -29,7 +28,7 @@ struct PlayerStakes {
     std::vector<int> openBets;
     std::vector<SettledBet> settled;  // in the settled chain's order
 };
-using Stakes = std::map<int, PlayerStakes>;  // by player id
+using Stakes = std::vector<PlayerStakes>;  // by player id, one for each known player
 
 // The setup record must be whole: a short file leaves part of it to chance at every read.
 void checkSetup(std::span<const uint8_t> bytes, Report& report);
