@@ -50,17 +50,23 @@ void encodeBetRecord(const BetRecord& bet, uint8_t bytes[kBetRecordSize]) {
 
 BetRecord decodeBetRecord(const uint8_t bytes[kBetRecordSize]) {
     BetRecord bet;  // every byte is set below
-    int16_t leading[kLeadingI16];
-    for (size_t i = 0; i < kLeadingI16; ++i) leading[i] = getI16(bytes + 2 * i);
-    bet.prevLink = leading[0];
-    bet.nextLink = leading[1];
-    bet.result = leading[2];
-    bet.firstContinuation = leading[3];
-    bet.kind = leading[4];
-    bet.category = leading[5];
-    bet.number = leading[6];
-    bet.author = leading[7];
-    bet.referee = leading[8];
+    decodeBetFields(bytes, bet);
+    std::memcpy(reinterpret_cast<uint8_t*>(&bet) + offsetof(BetRecord, startDate),
+                bytes + offsetof(BetRecord, startDate),
+                kBetRecordSize - offsetof(BetRecord, startDate));
+    return bet;
+}
+
+void decodeBetFields(const uint8_t bytes[kBetRecordSize], BetRecord& bet) {
+    bet.prevLink = getI16(bytes + offsetof(BetRecord, prevLink));
+    bet.nextLink = getI16(bytes + offsetof(BetRecord, nextLink));
+    bet.result = getI16(bytes + offsetof(BetRecord, result));
+    bet.firstContinuation = getI16(bytes + offsetof(BetRecord, firstContinuation));
+    bet.kind = getI16(bytes + offsetof(BetRecord, kind));
+    bet.category = getI16(bytes + offsetof(BetRecord, category));
+    bet.number = getI16(bytes + offsetof(BetRecord, number));
+    bet.author = getI16(bytes + offsetof(BetRecord, author));
+    bet.referee = getI16(bytes + offsetof(BetRecord, referee));
     bet.flags = bytes[offsetof(BetRecord, flags)];
     bet.state = bytes[offsetof(BetRecord, state)];
     bet.oddsFor = getI16(bytes + offsetof(BetRecord, oddsFor));
@@ -72,10 +78,6 @@ BetRecord decodeBetRecord(const uint8_t bytes[kBetRecordSize]) {
     for (int i = 0; i < kSlotsInBet; ++i) {
         bet.slots[i] = decodeSlot(bytes + offsetof(BetRecord, slots) + i * sizeof(WagerSlot));
     }
-    std::memcpy(reinterpret_cast<uint8_t*>(&bet) + offsetof(BetRecord, startDate),
-                bytes + offsetof(BetRecord, startDate),
-                kBetRecordSize - offsetof(BetRecord, startDate));
-    return bet;
 }
 
 void encodeContinuationRecord(const ContinuationRecord& record, uint8_t bytes[kBetRecordSize]) {

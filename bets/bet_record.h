@@ -108,6 +108,9 @@ static_assert(offsetof(ContinuationRecord, reserved) == 340);
 // The little-endian file bytes of the records and back.
 void encodeBetRecord(const BetRecord& bet, uint8_t bytes[kBetRecordSize]);
 BetRecord decodeBetRecord(const uint8_t bytes[kBetRecordSize]);
+// The fields before the dates only, for a reader that walks thousands of records and looks at
+// their text, if at all, in the file's bytes: the rest of bet is left as it was.
+void decodeBetFields(const uint8_t bytes[kBetRecordSize], BetRecord& bet);
 void encodeContinuationRecord(const ContinuationRecord& record, uint8_t bytes[kBetRecordSize]);
 ContinuationRecord decodeContinuationRecord(const uint8_t bytes[kBetRecordSize]);
 

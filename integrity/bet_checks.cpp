@@ -205,9 +205,10 @@ BetFileCheck::ChainEnd BetFileCheck::walkBets(const Reach& walk, int head,
     int prev = 0;
     int reached = 0;
     LinkSource from = headSource;
+    BetRecord bet{};  // dates and text stay zero: the proposition is checked in the file's bytes
     for (int n = head; n != 0; ++reached) {
         if (!enter(n, walk, from)) return {prev, false, reached};
-        const BetRecord bet = decodeBetRecord(record(n));
+        decodeBetFields(record(n), bet);
         const bool settled = betState(bet) == bsSettled;
         countState(betState(bet));
         checkPlace(walk, n, prev, bet);

@@ -30,9 +30,10 @@ inline void putF32(uint8_t* at, float value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
+// One expression, which the compiler turns into a single load on a little-endian host.
 inline float getF32(const uint8_t* at) {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(at[i]) << (8 * i);
+    const uint32_t bits = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+                          static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
