@@ -20,8 +20,10 @@ namespace {
 
 using notices::noticeDiskSize;
 
-// Writeback of the new file starts every MiB, so that the final fsync has little left to do.
-constexpr off_t kWritebackBytes = 1 << 20;
+// The kept records go out in writes of a MiB: ext4 fills its page cache from a 54 KiB write at
+// nearly twice the cost a byte of a 1 MiB one. Writeback of the new file starts after each, so
+// that the final fsync has little left to do.
+constexpr size_t kWriteBytes = 1 << 20;
 
 // Done notices go, and so do account 0's of a kind the tool does not know: this run handled them.
 bool keep(const uint8_t* bytes) {
@@ -40,31 +42,32 @@ bool writeAll(platform::SharedFile& out, const uint8_t* bytes, size_t count) {
 // Copies the records to keep from file to out; false with errno on failure.
 bool copyKept(platform::SharedFile& file, platform::SharedFile& replacement) {
     std::vector<uint8_t> in(noticeBlockRecords * noticeDiskSize);
-    std::vector<uint8_t> out(in.size());
+    std::vector<uint8_t> out(kWriteBytes + in.size());
     uint32_t offset = 0;
+    size_t pending = 0;  // bytes of out not written yet
     off_t written = 0;
-    off_t startedTo = 0;
     for (;;) {
         long got = file.readAt(offset, in.data(), in.size());
         if (got < 0) return false;
         size_t whole = static_cast<size_t>(got) / noticeDiskSize * noticeDiskSize;
-        size_t kept = 0;
         for (size_t at = 0; at < whole; at += noticeDiskSize) {
             if (!keep(&in[at])) continue;
-            std::memcpy(&out[kept], &in[at], noticeDiskSize);
-            kept += noticeDiskSize;
+            std::memcpy(&out[pending], &in[at], noticeDiskSize);
+            pending += noticeDiskSize;
         }
         // A partial record can only be the file's last bytes; it stays as it is.
         size_t tail = static_cast<size_t>(got) - whole;
-        std::memcpy(&out[kept], &in[whole], tail);
-        if (!writeAll(replacement, out.data(), kept + tail)) return false;
-        written += kept + tail;
-        if (written - startedTo >= kWritebackBytes) {
-            ::sync_file_range(replacement.fd(), startedTo, written - startedTo,
+        std::memcpy(&out[pending], &in[whole], tail);
+        pending += tail;
+        const bool last = static_cast<size_t>(got) < in.size();
+        if (pending >= kWriteBytes || last) {
+            if (!writeAll(replacement, out.data(), pending)) return false;
+            ::sync_file_range(replacement.fd(), written, static_cast<off_t>(pending),
                               SYNC_FILE_RANGE_WRITE);
-            startedTo = written;
+            written += static_cast<off_t>(pending);
+            pending = 0;
         }
-        if (static_cast<size_t>(got) < in.size()) return true;
+        if (last) return true;
         offset += static_cast<uint32_t>(got);
     }
 }

@@ -284,6 +284,21 @@ TEST_F(AlarmRunTest, CompactionKeepsWhatIsNotDoneInItsOrder) {
     EXPECT_EQ(dataFiles(), 1);
 }
 
+TEST_F(AlarmRunTest, ACompactionOfMegabytesKeepsEveryRecordInItsPlace) {
+    // Many reads and several writes of the new file, and a partial record after them.
+    const std::string partial = notice("  9.00", 4, 'W').substr(0, 11);
+    std::string file;
+    std::string kept;
+    for (int k = 0; k < 150000; ++k) {
+        const std::string record = notice(std::to_string(k).c_str(), 1 + k % 7, k % 3 ? 'W' : 'D');
+        file += record;
+        if (k % 3) kept += record;
+    }
+    writeFile(file + partial);
+    EXPECT_EQ(run(0).out, "");
+    EXPECT_TRUE(contents(path) == kept + partial) << "the compacted file differs";
+}
+
 TEST_F(AlarmRunTest, CompactionKeepsTheNoticeFilesPermissions) {
     const mode_t oldMask = ::umask(022);
     for (mode_t mode : {0666, 0640}) {
