@@ -79,7 +79,11 @@ bool writeReplacement(platform::SharedFile& file, platform::SharedFile& replacem
     if (::fstat(file.fd(), &old) != 0 || ::fchmod(replacement.fd(), old.st_mode & 07777) != 0) {
         return false;
     }
-    return copyKept(file, replacement) && replacement.sync();
+    if (!copyKept(file, replacement)) return false;
+    // The old file's cached pages are freed while the new file goes to the disk, not after the
+    // rename, when deleting the old file would free them and add a millisecond or two.
+    ::posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
+    return replacement.sync();
 }
 
 }  // namespace
