@@ -75,6 +75,8 @@ void decodeBetFields(const uint8_t bytes[kBetRecordSize], BetRecord& bet) {
     bet.againstCount = getI16(bytes + offsetof(BetRecord, againstCount));
     bet.totalFor = getF32(bytes + offsetof(BetRecord, totalFor));
     bet.totalAgainst = getF32(bytes + offsetof(BetRecord, totalAgainst));
+    // Unrolled, the eight slots are sixteen moves: wg_check decodes 30,000 bets in a run.
+#pragma GCC unroll 8
     for (int i = 0; i < kSlotsInBet; ++i) {
         bet.slots[i] = decodeSlot(bytes + offsetof(BetRecord, slots) + i * sizeof(WagerSlot));
     }
