@@ -16,23 +16,18 @@ bool playerInRange(int16_t player) {
     return player >= 0 && player < kMaxPlayers;
 }
 
-BetStatus reportLinkError() {
-    reportFoundDamage("Link Error");
-    return BetStatus::linkError;
-}
-
 BetStatus releaseRecord0(BetStatus status) {
     unlockBetRecord(0);
     return status;
 }
 
-// The walk of walkWagerSlots; report says whether damage is shown.
-BetStatus walkSlots(const BetRecord& bet, const WagerSlotVisitor& visit, bool report) {
-    auto damaged = [report] { return report ? reportDamage() : BetStatus::damaged; };
-    if (bet.slotCount < 0) return damaged();
+}  // namespace
+
+BetStatus walkWagerSlotsUnreported(const BetRecord& bet, const WagerSlotVisitor& visit) {
+    if (bet.slotCount < 0) return BetStatus::damaged;
     const int inBet = std::min<int>(bet.slotCount, kSlotsInBet);
     for (int i = 0; i < inBet; ++i) {
-        if (!playerInRange(bet.slots[i].player)) return damaged();
+        if (!playerInRange(bet.slots[i].player)) return BetStatus::damaged;
         if (!visit(i, bet.slots[i], 0)) return BetStatus::ok;
     }
     if (bet.slotCount <= kSlotsInBet) return BetStatus::ok;
@@ -41,15 +36,15 @@ BetStatus walkSlots(const BetRecord& bet, const WagerSlotVisitor& visit, bool re
     int16_t prev = bet.number;
     int16_t link = bet.firstContinuation;
     for (int i = kSlotsInBet; i < bet.slotCount;) {
-        if (link == 0) return report ? reportLinkError() : BetStatus::linkError;
-        if (link < 1 || link > lastRecord || link == bet.number) return damaged();
+        if (link == 0) return BetStatus::linkError;
+        if (link < 1 || link > lastRecord || link == bet.number) return BetStatus::damaged;
         const ContinuationRecord record = readContinuation(link);
         // Each record names the one before it, so a chain that loops back is seen at once.
-        if (record.prevLink != prev) return damaged();
+        if (record.prevLink != prev) return BetStatus::damaged;
         prev = link;
         const int end = std::min<int>(bet.slotCount, i + kSlotsPerContinuation);
         for (int j = 0; i < end; ++i, ++j) {
-            if (!playerInRange(record.slots[j].player)) return damaged();
+            if (!playerInRange(record.slots[j].player)) return BetStatus::damaged;
             if (!visit(i, record.slots[j], link)) return BetStatus::ok;
         }
         link = record.nextLink;
@@ -57,20 +52,25 @@ BetStatus walkSlots(const BetRecord& bet, const WagerSlotVisitor& visit, bool re
     return BetStatus::ok;
 }
 
-}  // namespace
+void reportSlotDamage(BetStatus status) {
+    if (status == BetStatus::linkError) {
+        reportFoundDamage("Link Error");
+    } else {
+        reportDamage();
+    }
+}
 
 BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit) {
-    return walkSlots(bet, visit, true);
+    const BetStatus status = walkWagerSlotsUnreported(bet, visit);
+    if (status != BetStatus::ok) reportSlotDamage(status);
+    return status;
 }
 
 bool collectWagerSlots(const BetRecord& bet, std::vector<WagerSlot>& slots) {
-    return walkSlots(
-               bet,
-               [&slots](int, const WagerSlot& slot, int16_t) {
-                   slots.push_back(slot);
-                   return true;
-               },
-               false) == BetStatus::ok;
+    return walkWagerSlotsUnreported(bet, [&slots](int, const WagerSlot& slot, int16_t) {
+               slots.push_back(slot);
+               return true;
+           }) == BetStatus::ok;
 }
 
 BetStatus findRealWagers(const BetRecord& bet, bool& placed) {

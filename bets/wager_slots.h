@@ -20,6 +20,12 @@ using WagerSlotVisitor = std::function<bool(int index, const WagerSlot& slot, in
 // the chain ends before slotCount does. The message is shown, the walk stops there, and the
 // slots visited until then stand.
 BetStatus walkWagerSlots(const BetRecord& bet, const WagerSlotVisitor& visit);
+// The same walk with its damage not shown, for a reader that says it once it holds no lock
+// (reportSlotDamage).
+BetStatus walkWagerSlotsUnreported(const BetRecord& bet, const WagerSlotVisitor& visit);
+// Says what a walk found: "Link Error" for linkError, else that the bet file is damaged (see
+// reportDamage).
+void reportSlotDamage(BetStatus status);
 
 // Every slot of bet in slot order, the walk's damage not shown: false when it found some.
 bool collectWagerSlots(const BetRecord& bet, std::vector<WagerSlot>& slots);

@@ -255,23 +255,51 @@ bool openJournal() {
     return true;
 }
 
+namespace {
+
+// Takes the write lock shared once no dead writer's journal is left, rolling one back under the
+// lock taken exclusively: granted with the lock held shared.
+LockResult lockSharedAfterRecovery(bool* undone) {
+    for (;;) {
+        LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, LockMode::shared);
+        if (result != LockResult::granted) return result;
+        bool error = false;
+        const bool started = journalStarted(error);
+        if (!started && !error) return LockResult::granted;
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        if (error) return LockResult::lost;
+        // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
+        result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+        if (result != LockResult::granted) return result;
+        const bool recovered = recoverDeadWriter(undone);
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        if (!recovered) return LockResult::lost;
+    }
+}
+
+}  // namespace
+
 LockResult recoverJournal(bool* undone) {
     if (undone) *undone = false;
     if (current.active) return LockResult::granted;
     if (!openJournal()) return LockResult::lost;
-    LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, LockMode::shared);
-    if (result != LockResult::granted) return result;
-    bool error = false;
-    const bool started = journalStarted(error);
-    journal.file.unlock(kWriteLockOffset, kWriteLockLength);
-    if (error) return LockResult::lost;
-    if (!started) return LockResult::granted;
-    // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
-    result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
-    if (result != LockResult::granted) return result;
-    const bool recovered = recoverDeadWriter(undone);
-    journal.file.unlock(kWriteLockOffset, kWriteLockLength);
-    return recovered ? LockResult::granted : LockResult::lost;
+    const LockResult result = lockSharedAfterRecovery(undone);
+    if (result == LockResult::granted) journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+    return result;
+}
+
+ReadingLock::ReadingLock() {
+    if (current.active) {
+        result_ = LockResult::granted;
+        return;
+    }
+    if (!openJournal()) return;
+    result_ = lockSharedAfterRecovery(nullptr);
+    held_ = result_ == LockResult::granted;
+}
+
+ReadingLock::~ReadingLock() {
+    if (held_) journal.file.unlock(kWriteLockOffset, kWriteLockLength);
 }
 
 Transaction::~Transaction() {

@@ -34,7 +34,8 @@
 // live writer holds the lock exclusively until its journal is empty again. So a program that
 // may write rolls such a journal back before it acts: begin() does so, and recoverJournal()
 // takes the lock shared for a moment (at login, before each scan, when a reader meets damage)
-// and does so too.
+// and does so too. A scan reads the bet file's records under the lock taken shared
+// (ReadingLock), so that it never follows a link that a live writer has half changed.
 //
 // Durability. By default the journal protects against dying processes and failed writes, not
 // against a power loss, since nothing is synced. With WAGORA_SYNC=1 in the environment every
@@ -82,6 +83,27 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
 // the rollback cannot be written; abandoned. Inside this thread's transaction nothing is done
 // (granted): nobody else's change can be half done then.
 LockResult recoverJournal(bool* undone = nullptr);
+
+// For a reader that follows links across records one change writes together (a chain's
+// links): the write lock taken shared, after a dead writer's half-done change is rolled back,
+// and held until destruction, so that the read falls between changes. The wait is announced and
+// abandonable like lock()'s. Inside this thread's transaction nothing is taken: nobody else's
+// change can be half done then. Held for a read only, never while the user is asked something.
+class ReadingLock {
+public:
+    ReadingLock();
+    ~ReadingLock();
+    ReadingLock(const ReadingLock&) = delete;
+    ReadingLock& operator=(const ReadingLock&) = delete;
+
+    // granted; lost when the journal cannot be opened or locked or a rollback cannot be
+    // written; abandoned.
+    LockResult result() const { return result_; }
+
+private:
+    LockResult result_ = LockResult::lost;
+    bool held_ = false;
+};
 
 // One change to the data files. A transaction begun while this thread's transaction runs
 // belongs to the outer one: its begin() is granted at once, its commit() only reports, and

@@ -42,18 +42,19 @@ bool linkInFile(int16_t link, BetFileHeader& header) {
 }
 
 // Whether the bet in bytes would be shown: it passes the filter and the viewer may see it, for
-// which the viewer's slots are looked for only where they decide. Damage found in the slots is
-// shown and comes back in status.
+// which the viewer's slots are looked for only where they decide. Damage found in the slots
+// comes back in status, not shown yet.
 bool wouldShow(ScanFilter filter, int category, const uint8_t* bytes, int16_t viewer,
                BetStatus& status) {
     const BetScanFields fields = decodeScanFields(bytes);
     if (!passesScanFilter(filter, fields, category, viewer)) return false;
     if (visibleWithoutSlot(filter, fields, viewer)) return true;
     bool holdsSlot = false;
-    status = walkWagerSlots(decodeBetRecord(bytes), [&](int, const WagerSlot& slot, int16_t) {
-        holdsSlot = slot.player == viewer;
-        return !holdsSlot;
-    });
+    status =
+        walkWagerSlotsUnreported(decodeBetRecord(bytes), [&](int, const WagerSlot& slot, int16_t) {
+            holdsSlot = slot.player == viewer;
+            return !holdsSlot;
+        });
     return holdsSlot;
 }
 
@@ -149,8 +150,9 @@ Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
 }
 
 // The chain of one category (or, for scSettled, the settled chain for that category). The bets
-// are filtered on copies read ahead without locks; a bet about to be shown is locked, read again
-// and filtered again. A bet another station holds is reported and passed over by the link of
+// are filtered on copies read ahead between changes (the read-ahead holds the write lock shared
+// and is dropped before any message or record lock); a bet about to be shown is locked, read
+// again and filtered again. A bet another station holds is reported and passed over by the link of
 // its copy; without a copy (a share that refuses to read a locked range) the rest of the chain
 // is passed over.
 Walk walkCategory(ScanFilter filter, int category, BetReadAhead& ahead) {
@@ -158,19 +160,29 @@ Walk walkCategory(ScanFilter filter, int category, BetReadAhead& ahead) {
     int16_t e = filter == scSettled ? header.settledHead : header.categoryHead[category];
     for (int steps = 0; e != 0; ++steps) {
         if (!linkInFile(e, header) || steps > header.lastRecord) {
+            ahead.drop();
             reportDamage();
             return Walk::endScan;
         }
         const uint8_t* copy = ahead.record(e);
+        if (!copy && ahead.lockResult() != platform::LockResult::granted) {
+            platform::showLockFailure(ahead.lockResult());
+            return Walk::endScan;
+        }
         const int16_t copyNext = copy ? decodeScanFields(copy).nextLink : 0;
         if (!copy && betFile().size() < static_cast<long>(betRecordOffset(e + 1))) {
+            ahead.drop();
             reportDamage();  // a header that names records the file does not hold
             return Walk::endScan;
         }
         if (copy) {
             BetStatus status = BetStatus::ok;
             const bool show = wouldShow(filter, category, copy, CurrentPlayer.id, status);
-            if (status != BetStatus::ok) return Walk::endScan;
+            if (status != BetStatus::ok) {
+                ahead.drop();
+                reportSlotDamage(status);
+                return Walk::endScan;
+            }
             if (!show) {
                 e = copyNext;
                 continue;
@@ -218,5 +230,6 @@ void browseBets(ScanFilter filter) {
     for (int category = first; category <= last; ++category) {
         if (walkCategory(filter, category, ahead) == Walk::endScan) return;
     }
+    ahead.drop();
     warn("No more bets in this category.");
 }

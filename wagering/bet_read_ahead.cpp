@@ -10,8 +10,17 @@ BetReadAhead::BetReadAhead() : block(static_cast<size_t>(kRecords) * kBetRecordS
 
 const uint8_t* BetReadAhead::record(int16_t n) {
     if (n < first || n >= first + count) {
-        const long read = betFile().tryReadAt(betRecordOffset(n), block.data(), block.size());
         first = n;
+        count = 0;
+        if (!betweenChanges) {
+            betweenChanges.emplace();
+            lockResult_ = betweenChanges->result();
+            if (lockResult_ != platform::LockResult::granted) {
+                betweenChanges.reset();
+                return nullptr;
+            }
+        }
+        const long read = betFile().tryReadAt(betRecordOffset(n), block.data(), block.size());
         count = read > 0 ? static_cast<int>(read / static_cast<long>(kBetRecordSize)) : 0;
         if (count == 0) return nullptr;
     }
@@ -20,6 +29,7 @@ const uint8_t* BetReadAhead::record(int16_t n) {
 
 void BetReadAhead::drop() {
     count = 0;
+    betweenChanges.reset();
 }
 
 BetScanFields decodeScanFields(const uint8_t bytes[kBetRecordSize]) {

@@ -20,6 +20,7 @@
 #include "bets/bet_store.h"
 #include "common/commands.h"
 #include "common/paths.h"
+#include "platform/journal.h"
 #include "platform/shared_file.h"
 #include "platform/transfer_faults.h"
 #include "tests/ui/accounts_ui_support.h"
@@ -239,7 +240,8 @@ TEST_F(BetBrowserTest, ABetSettledWhileTheScanWaitsForItIsPassedOverAndLetGo) {
     std::atomic<bool> armed{false};
     std::thread settler;
     platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
-                                  uint32_t offset, size_t) -> std::optional<platform::TransferFault> {
+                                  uint32_t offset,
+                                  size_t) -> std::optional<platform::TransferFault> {
         if (transfer == platform::Transfer::read && file.path() == betsPath && &file != &other &&
             offset == 0 && armed.exchange(false)) {
             settler = std::thread([&] {
@@ -270,6 +272,80 @@ TEST_F(BetBrowserTest, ABetSettledWhileTheScanWaitsForItIsPassedOverAndLetGo) {
     if (settler.joinable()) settler.join();
     EXPECT_EQ(betState(stored(1)), bsSettled);
     EXPECT_EQ(+stored(1).result, brTrue) << "settled once, by the other station";
+}
+
+// Another station's settlement of bet 2 (of 1 -> 2 -> 3), begun once this station's scan has
+// begun its walk (its header read, after start() arms it): it takes the write lock and writes
+// bet 2, which no longer leads on to bet 3; finish() writes the rest (bet 1's link past bet 2)
+// and lets the write lock go.
+class HalfDoneSettlement {
+public:
+    explicit HalfDoneSettlement(const std::string& betsPath) : betsPath(betsPath) {
+        BetRecord settled = bet(0, bob, cy, bsSettled);
+        settled.result = brTrue;
+        after = betFile({{bet(0, bob, dee), {}}, {settled, {}}, {bet(0, bob, cy), {}}}, 2);
+        EXPECT_TRUE(bets.open(betsPath, false));
+        platform::setTransferHook([this](const platform::SharedFile& file,
+                                         platform::Transfer transfer, uint32_t offset,
+                                         size_t) -> std::optional<platform::TransferFault> {
+            if (transfer == platform::Transfer::read && file.path() == this->betsPath &&
+                &file != &bets && offset == 0 && armed.exchange(false)) {
+                EXPECT_TRUE(journal.open(platform::journalPath(), false));
+                EXPECT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
+                bets.writeAt(betRecordOffset(2), after.data() + betRecordOffset(2), kBetRecordSize);
+            }
+            return std::nullopt;
+        });
+    }
+    ~HalfDoneSettlement() { platform::setTransferHook(nullptr); }
+    void start() { armed = true; }
+    void finish() {
+        bets.writeAt(0, after.data(), after.size());
+        journal.unlock(0, 1);
+    }
+
+private:
+    std::string betsPath;
+    std::string after;
+    platform::SharedFile bets;
+    platform::SharedFile journal;
+    std::atomic<bool> armed{false};
+};
+
+TEST_F(BetBrowserTest, TheScanReadsTheChainOnlyBetweenChanges) {
+    store({{bet(0, bob, dee), {}}, {bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    HalfDoneSettlement other(betsPath);
+    // Cy referees bets 2 and 3; bet 2 is settled meanwhile. The other station's change lands at
+    // the check point that comes while this station waits for it.
+    logInAs(cy)
+        .command(cmScanReferee)
+        .check([&](const MemoryBackend&) { other.start(); })
+        .type("\n")  // all categories
+        .check([&](const MemoryBackend&) { other.finish(); })
+        .check(expectSeen("#3"))
+        .type("\n")
+        .check(expectSeen("end"))
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+TEST_F(BetBrowserTest, EscWhileTheScanWaitsForAChangeToLandEndsTheScan) {
+    store({{bet(0, bob, dee), {}}, {bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    HalfDoneSettlement other(betsPath);
+    logInAs(cy)
+        .command(cmScanReferee)
+        .check([&](const MemoryBackend&) { other.start(); })
+        .type("\n")  // all categories
+        .key(kbEsc)
+        .check([](const MemoryBackend& s) {
+            EXPECT_TRUE(shows(s, "The action was abandoned: another")) << dump(s);
+        })
+        .type("\n")
+        .check([&](const MemoryBackend& s) {
+            EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
+            other.finish();
+        });
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 }
 
 TEST_F(BetBrowserTest, AfterABookingThatOpenedAContinuationRecordTheNextBetIsTheOneThatFollowed) {
