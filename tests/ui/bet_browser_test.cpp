@@ -312,16 +312,32 @@ private:
     std::atomic<bool> armed{false};
 };
 
-TEST_F(BetBrowserTest, TheScanReadsTheChainOnlyBetweenChanges) {
-    store({{bet(0, bob, dee), {}}, {bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
-    HalfDoneSettlement other(betsPath);
-    // Cy referees bets 2 and 3; bet 2 is settled meanwhile. The other station's change lands at
-    // the check point that comes while this station waits for it.
-    logInAs(cy)
-        .command(cmScanReferee)
-        .check([&](const MemoryBackend&) { other.start(); })
-        .type("\n")  // all categories
-        .check([&](const MemoryBackend&) { other.finish(); })
+// Cy, who referees bets 2 and 3, starts a Referee scan of every category while another
+// station settles bet 2.
+class BetBrowserDuringASettlement : public BetBrowserTest {
+protected:
+    void SetUp() override {
+        BetBrowserTest::SetUp();
+        store({{bet(0, bob, dee), {}}, {bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+        other.emplace(betsPath);
+    }
+    void TearDown() override {
+        other.reset();
+        BetBrowserTest::TearDown();
+    }
+    MemoryBackend& refereeScan() {
+        return logInAs(cy)
+            .command(cmScanReferee)
+            .check([this](const MemoryBackend&) { other->start(); })
+            .type("\n");  // all categories
+    }
+    std::optional<HalfDoneSettlement> other;
+};
+
+TEST_F(BetBrowserDuringASettlement, TheScanReadsTheChainOnlyBetweenChanges) {
+    // The other station's change lands at the check point that comes while this station waits.
+    refereeScan()
+        .check([&](const MemoryBackend&) { other->finish(); })
         .check(expectSeen("#3"))
         .type("\n")
         .check(expectSeen("end"))
@@ -329,13 +345,8 @@ TEST_F(BetBrowserTest, TheScanReadsTheChainOnlyBetweenChanges) {
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 }
 
-TEST_F(BetBrowserTest, EscWhileTheScanWaitsForAChangeToLandEndsTheScan) {
-    store({{bet(0, bob, dee), {}}, {bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
-    HalfDoneSettlement other(betsPath);
-    logInAs(cy)
-        .command(cmScanReferee)
-        .check([&](const MemoryBackend&) { other.start(); })
-        .type("\n")  // all categories
+TEST_F(BetBrowserDuringASettlement, EscWhileTheScanWaitsForTheChangeEndsTheScan) {
+    refereeScan()
         .key(kbEsc)
         .check([](const MemoryBackend& s) {
             EXPECT_TRUE(shows(s, "The action was abandoned: another")) << dump(s);
@@ -343,7 +354,7 @@ TEST_F(BetBrowserTest, EscWhileTheScanWaitsForAChangeToLandEndsTheScan) {
         .type("\n")
         .check([&](const MemoryBackend& s) {
             EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
-            other.finish();
+            other->finish();
         });
     EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
 }
