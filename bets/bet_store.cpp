@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void failFatally(const char* message) {
     // Other stations must not wait for a station that is gone, nor for its message box.
-    platform::endTransactionForAbort();
+    platform::releaseJournalForAbort();
     betFile().unlockAll();
     platform::showMessage(platform::MessageKind::error, message);
     platform::abortProgram();

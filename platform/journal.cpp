@@ -44,6 +44,7 @@ struct OpenJournal {
     SharedFile file;
     std::string path;
     pid_t opener = 0;
+    int readingLocks = 0;  // holds of ReadingLock, let go at once before the program ends
 };
 thread_local OpenJournal journal;
 
@@ -296,10 +297,13 @@ ReadingLock::ReadingLock() {
     if (!openJournal()) return;
     result_ = lockSharedAfterRecovery(nullptr);
     held_ = result_ == LockResult::granted;
+    if (held_) ++journal.readingLocks;
 }
 
 ReadingLock::~ReadingLock() {
-    if (held_) journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+    if (!held_ || journal.readingLocks == 0) return;  // let go already by an abort
+    --journal.readingLocks;
+    journal.file.unlock(kWriteLockOffset, kWriteLockLength);
 }
 
 Transaction::~Transaction() {
@@ -363,7 +367,10 @@ void failTransaction(const char* message) {
     if (current.active) fail(message);
 }
 
-void endTransactionForAbort() {
+void releaseJournalForAbort() {
+    for (; journal.readingLocks > 0; --journal.readingLocks) {
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+    }
     if (!current.active) return;
     rollBack();
     finish();

@@ -138,10 +138,10 @@ bool transactionFailed();
 // unless it has failed already: for a change that cannot go on without a file it cannot open.
 void failTransaction(const char* message);
 
-// Before the program ends in the middle of a transaction (a read that failed): rolls it back and
-// lets go of the write lock, so that the message said next is shown at once, with no lock of
-// the journal held. Nothing happens outside a transaction.
-void endTransactionForAbort();
+// Before the program ends in the middle of a transaction or a read (a read that failed): rolls
+// the transaction back and lets go of the write lock, a ReadingLock's hold too, so that the
+// message said next is shown at once, with no lock of the journal held.
+void releaseJournalForAbort();
 
 // For SharedFile: the journal's part in a write of a journalled file. journalBeforeWrite saves
 // the range's old bytes unless this transaction saved them already; false, with errno, when the

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/panel_texts.h"
+#include "platform/journal.h"
 #include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 
@@ -256,6 +257,22 @@ TEST_F(BetChains, ARecordBeyondTheEndAbortsTheProgramWithTheReadFailure) {
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to read bet file."});
     EXPECT_FALSE(lockedHere(0)) << "the locks are given back first";
     EXPECT_FALSE(lockedHere(4));
+}
+
+TEST_F(BetChains, AReadFailureInAScanLetsGoOfTheWriteLockBeforeItsMessage) {
+    bool heldAtMessage = true;
+    platform::setMessageHook(
+        [&](platform::MessageKind, const std::string&) { heldAtMessage = writeLockedHere(); });
+    try {
+        const platform::ReadingLock betweenChanges;
+        ASSERT_EQ(betweenChanges.result(), platform::LockResult::granted);
+        ASSERT_TRUE(writeLockedHere());
+        readBet(4);
+        ADD_FAILURE() << "readBet returned";
+    } catch (const Aborted& aborted) {
+        EXPECT_EQ(aborted.status, 3);
+    }
+    EXPECT_FALSE(heldAtMessage) << "other stations' changes wait for no message box";
 }
 
 TEST_F(BetChains, AFailedWriteRollsTheAppendBackAndTheStationGoesOn) {
