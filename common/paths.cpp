@@ -13,7 +13,11 @@ std::string noticePath;
 std::string readMePath;
 
 void buildPaths() {
-    dataDirectory = dataDirectoryFrom(platform::getEnv("WAGORA"));
+    usePathsIn(dataDirectoryFrom(platform::getEnv("WAGORA")));
+}
+
+void usePathsIn(const std::string& directory) {
+    dataDirectory = directory;
     setupPath = dataDirectory + "wg_setup.dat";
     namesPath = dataDirectory + "wg_names.dat";
     categoriesPath = dataDirectory + "wg_cats.dat";

@@ -11,6 +11,8 @@ extern std::string betsPath;
 extern std::string noticePath;
 extern std::string readMePath;
 
-// Reads WAGORA and sets dataDirectory and the six paths from it; the change journal's
-// transactions use the journal of that directory.
+// Reads WAGORA and sets dataDirectory and the six paths from it (usePathsIn).
 void buildPaths();
+// Sets dataDirectory to directory ("" or ending in "/") and the six paths in it; the change
+// journal's transactions use the journal of that directory.
+void usePathsIn(const std::string& directory);

@@ -18,7 +18,6 @@
 #include "common/lists.h"
 #include "common/paths.h"
 #include "common/setup_record.h"
-#include "platform/journal.h"
 
 class AccountsDataDir : public ::testing::Test {
 protected:
@@ -27,12 +26,7 @@ protected:
             (std::filesystem::temp_directory_path() / "wagora-accounts-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir = pattern;
-        dataDirectory = dir + "/";
-        setupPath = dataDirectory + "wg_setup.dat";
-        namesPath = dataDirectory + "wg_names.dat";
-        categoriesPath = dataDirectory + "wg_cats.dat";
-        betsPath = dataDirectory + "wg_bets.dat";
-        platform::useJournalIn(dataDirectory);
+        usePathsIn(dir + "/");
         createLists();
         setupRecord = defaultSetup();
     }

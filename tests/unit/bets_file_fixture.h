@@ -11,6 +11,7 @@
 #include "bets/bet_buffer.h"
 #include "bets/bet_chains.h"
 #include "bets/bet_store.h"
+#include "platform/journal.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
 #include "tests/unit/accounts_data_dir.h"

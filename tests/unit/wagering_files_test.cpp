@@ -48,7 +48,6 @@ class WageringFiles : public BetFileFixture {
 protected:
     void SetUp() override {
         BetFileFixture::SetUp();
-        noticePath = dir + "/wg_note.dat";
         ASSERT_TRUE(openNamesFile());
         inTransaction([] {
             for (int p = 0; p < kPlayers; ++p) {
