@@ -15,6 +15,7 @@
 #include "platform/journal_format.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
+#include "platform/whole_transfer.h"
 
 namespace platform {
 
@@ -75,28 +76,6 @@ void fail(const char* message) {
     if (current.failed) return;
     current.failed = true;
     if (message) showMessage(MessageKind::error, message);
-}
-
-// Moves count bytes at offset through pread or pwrite, whatever parts each call moves.
-template <typename Bytes, typename Call>
-bool transferAll(Call call, int fd, uint64_t offset, Bytes* bytes, size_t count) {
-    while (count > 0) {
-        const ssize_t n = call(fd, bytes, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        offset += static_cast<uint64_t>(n);
-        count -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool readAll(int fd, uint64_t offset, uint8_t* bytes, size_t count) {
-    return transferAll(::pread, fd, offset, bytes, count);
-}
-
-bool writeAll(int fd, uint64_t offset, const uint8_t* bytes, size_t count) {
-    return transferAll(::pwrite, fd, offset, bytes, count);
 }
 
 // Writes the entries' old bytes back, last entry first, each file cut to its recorded length.

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include "common/date_stamp.h"
 #include "integrity/checker.h"
 #include "platform/console_text.h"
+#include "platform/whole_transfer.h"
 #include "report/csv_output.h"
 #include "report/game_files.h"
 #include "report/html_page.h"
@@ -35,14 +37,10 @@ bool writePage(const std::string& path, const std::string& page, std::string& fa
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool written = ::fchmod(fd, 0666 & ~mask) == 0;
-    for (size_t at = 0; written && at < page.size();) {
-        const ssize_t n = ::write(fd, page.data() + at, page.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) at += static_cast<size_t>(n);
-    }
-    written = written && ::fsync(fd) == 0;
+    bool written =
+        ::fchmod(fd, 0666 & ~mask) == 0 &&
+        platform::writeAll(fd, 0, reinterpret_cast<const uint8_t*>(page.data()), page.size()) &&
+        ::fsync(fd) == 0;
     if (!written) failure = std::strerror(errno);
     written = ::close(fd) == 0 && written;
     if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
