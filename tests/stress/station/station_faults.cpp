@@ -55,17 +55,17 @@ bool parseFault(Fault::Kind kind, const std::string& text, Fault& fault) {
         return std::find(std::begin(kLocks), std::end(kLocks), name) != std::end(kLocks);
     };
     fault = Fault{kind, text, 0, 0, ""};
-    std::string spec = text;
-    if (const size_t at = spec.find('@'); at != std::string::npos && kind != Fault::stopHolding) {
-        fault.holding = spec.substr(at + 1);
-        spec.resize(at);
+    std::string where = text;
+    if (const size_t at = where.find('@'); at != std::string::npos && kind != Fault::stopHolding) {
+        fault.holding = where.substr(at + 1);
+        where.resize(at);
         if (!isLock(fault.holding)) return false;
     }
-    const size_t colon = spec.find(':');
-    fault.target = spec.substr(0, colon);
+    const size_t colon = where.find(':');
+    fault.target = where.substr(0, colon);
     if (colon == std::string::npos) return kind == Fault::stopHolding && isLock(fault.target);
     char* end = nullptr;
-    fault.count = std::strtol(spec.c_str() + colon + 1, &end, 10);
+    fault.count = std::strtol(where.c_str() + colon + 1, &end, 10);
     if (*end == ':' && kind == Fault::fullDisk) fault.bytes = std::strtol(end + 1, &end, 10);
     const bool counted = kind == Fault::stopHolding ? fault.count >= 0 : fault.count >= 1;
     const bool named = kind == Fault::stopHolding ? isLock(fault.target) : !fault.target.empty();
