@@ -15,7 +15,8 @@ JOBS ?= $(or $(CMAKE_BUILD_PARALLEL_LEVEL),$(shell \
   echo $$(( jobs < 1 ? 1 : jobs ))))
 BUILD = cmake --build --parallel $(JOBS) --preset
 
-.PHONY: all deps build programs run test test-asan stress fuzz bench install package clean
+.PHONY: all deps build programs run test test-asan test-cluster stress fuzz bench bench-cluster \
+        install package clean
 
 all: build
 
@@ -45,6 +46,15 @@ run: programs
 
 test: build
 	ctest --preset debug
+
+# Stations on two mounts of a GlusterFS volume whose server runs in a network namespace of its own
+# (tests/cluster/run.sh, as root); installs GlusterFS when it is missing.
+CLUSTER_PACKAGES := glusterfs-server glusterfs-client iproute2 util-linux
+test-cluster: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CLUSTER_PACKAGES)"
+	cmake --preset debug >/dev/null
+	$(BUILD) debug --target cluster_test wg_station wg_check
+	bash tests/cluster/run.sh build/debug
 
 # The stress tests at length: eight stations for 10,000 operations each, 625 randomly damaged
 # data directories, and the fault runs.

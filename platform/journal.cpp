@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/coherent_open.h"
 #include "platform/journal_format.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
@@ -85,10 +86,7 @@ bool undo(const std::vector<JournalEntry>& entries, bool sync) {
     const std::string& directory = journalDirectory();
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         const std::string path = directory + e->file;
-        int fd;
-        do {
-            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
+        const int fd = openCoherent(path, O_RDWR | O_CLOEXEC);
         if (fd < 0) {
             // Gone since: what it held is gone too, and nothing of it was there before.
             if (errno == ENOENT && e->fileLength == 0) continue;

@@ -30,6 +30,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/coherent_open.h"
 #include "platform/journal.h"
 #include "platform/transfer_faults.h"
 
@@ -207,10 +208,7 @@ bool SharedFile::openReadOnly(const std::string& path) {
 
 bool SharedFile::openWith(const std::string& path, int flags) {
     close();
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openCoherent(path, flags);
     if (fd < 0) return false;
     fd_ = fd;
     path_ = path;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -158,4 +159,44 @@ inline void addToLedger(const std::string& log, Ledger& ledger) {
 inline double reportedTotal(const std::string& report) {
     const size_t at = report.find(", total ");
     return at == std::string::npos ? -1 : std::atof(report.c_str() + at + 8);
+}
+
+// Stations at play that moves money only between accounts (so that a station killed in the
+// middle of a change leaves the ledger as it was), station s on directories[s % size]: every
+// gap (a random time between the plan's bounds) one of them is killed and started again with a
+// new seed, kills times; then each runs its operations to the end. The stations' exit statuses
+// (-1 for one that did not end within a minute of the last kill).
+struct KillPlan {
+    int stations;
+    int kills;
+    long operations;
+    int minGapUs;
+    int maxGapUs;
+};
+
+inline std::vector<int> playWithKills(const std::vector<std::string>& directories,
+                                      const KillPlan& plan, const std::string& logDirectory,
+                                      unsigned seed) {
+    const std::vector<std::string> play{
+        "--only", "wager,create-bet,settle,view,log-in,edit-bet,change-password,create-category"};
+    auto start = [&](int s, unsigned stationSeed) {
+        return startStation(directories[s % directories.size()],
+                            {s, stationSeed, plan.operations, play},
+                            logDirectory + "/play-" + std::to_string(s) + "-" +
+                                std::to_string(stationSeed));
+    };
+    std::mt19937 random(seed);
+    std::vector<pid_t> stations;
+    for (int s = 0; s < plan.stations; ++s) stations.push_back(start(s, 100u + s));
+    for (int k = 0; k < plan.kills; ++k) {
+        const int gap = plan.minGapUs + static_cast<int>(random() % (plan.maxGapUs - plan.minGapUs));
+        std::this_thread::sleep_for(std::chrono::microseconds(gap));
+        const int s = static_cast<int>(random() % plan.stations);
+        ::kill(stations[s], SIGKILL);
+        waitForExit(stations[s]);
+        stations[s] = start(s, 200u + k);
+    }
+    std::vector<int> statuses;
+    for (pid_t pid : stations) statuses.push_back(waitOrKill(pid, 60000 + 60 * plan.operations));
+    return statuses;
 }

@@ -3,85 +3,18 @@
 // stakes among them), each unsettled bet's totals are the sum of its wager slots, and the money
 // of all accounts is what was handed out.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <chrono>
-#include <cmath>
 #include <iostream>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "bets/bet_file.h"
-#include "bets/bet_store.h"
-#include "bets/wager_slots.h"
-#include "common/paths.h"
-#include "platform/user_message.h"
+#include "tests/stress/slot_totals.h"
 #include "tests/stress/station_runs.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {
 
 constexpr int kStations = 8;
-
-// Float stores lose a little at every booking: a cent, plus a part in 100,000 of the amount.
-double moneyTolerance(double total) {
-    return 0.01 + std::abs(total) * 1e-5;
-}
-
-// What an unsettled bet's totals should be after the wagers its slots hold.
-struct SlotSums {
-    double forSum = 0;
-    double againstSum = 0;
-    int against = 0;
-    int wagers = 0;
-};
-
-// Compares every unsettled bet's totals and againstCount with its slots; the differences.
-std::vector<std::string> totalsAgainstSlots(const std::string& directory) {
-    std::vector<std::string> faults;
-    betsPath = directory + "/wg_bets.dat";
-    if (!openBetFile()) return {"cannot open the bet file"};
-    const platform::MessageHook previous = platform::setMessageHook(
-        [&faults](platform::MessageKind, const std::string& text) { faults.push_back(text); });
-    const BetFileHeader header = readBetHeader();
-    for (int c = 0; c < kMaxCategories; ++c) {
-        int link = header.categoryHead[c];
-        for (int steps = 0; link > 0 && link <= header.lastRecord && steps <= header.lastRecord;
-             ++steps) {
-            const BetRecord bet = readBet(link);
-            SlotSums sums;
-            walkWagerSlots(bet, [&sums](int, const WagerSlot& slot, int16_t) {
-                if (slot.amount > 0) sums.forSum += slot.amount;
-                if (slot.amount < 0) {
-                    sums.againstSum -= slot.amount;
-                    ++sums.against;
-                }
-                if (slot.amount != 0) ++sums.wagers;
-                return true;
-            });
-            const bool pool = bet.kind == bkPool;
-            const double expectFor = pool ? sums.wagers * double{bet.totalAgainst} : sums.forSum;
-            const double expectAgainst = pool ? bet.totalAgainst : sums.againstSum;
-            const int expectCount = pool ? 0 : sums.against;
-            if (std::abs(bet.totalFor - expectFor) > moneyTolerance(expectFor) ||
-                std::abs(bet.totalAgainst - expectAgainst) > moneyTolerance(expectAgainst) ||
-                bet.againstCount != expectCount) {
-                faults.push_back("bet #" + std::to_string(link) + ": totals " +
-                                 std::to_string(bet.totalFor) + " / " +
-                                 std::to_string(bet.totalAgainst) + " (" +
-                                 std::to_string(bet.againstCount) + " against), slots say " +
-                                 std::to_string(expectFor) + " / " + std::to_string(expectAgainst) +
-                                 " (" + std::to_string(expectCount) + ")");
-            }
-            link = bet.nextLink;
-        }
-    }
-    platform::setMessageHook(previous);
-    closeBetFile();
-    return faults;
-}
 
 TEST(StationsStress, EightStationsLeaveSoundFilesAndEveryDollarAccountedFor) {
     ScratchDir data;
@@ -128,25 +61,10 @@ TEST(StationsStress, StationsKilledAtRandomLeaveSoundFilesAndTheMoneyHandedOut) 
         addToLedger(fileText(log), ledger);
     }
     // Then play that moves money only between accounts, with a kill every few milliseconds.
-    const std::vector<std::string> play{
-        "--only", "wager,create-bet,settle,view,log-in,edit-bet,change-password,create-category"};
-    constexpr int kPlayers = 4;
-    const int kills = 60 * stressScale();
-    std::mt19937 random(20260604u);
-    auto start = [&](int s, unsigned seed) {
-        return startStation(data.path(), {s, seed, 300, play},
-                            logs.file("play-" + std::to_string(s) + "-" + std::to_string(seed)));
-    };
-    std::vector<pid_t> stations;
-    for (int s = 0; s < kPlayers; ++s) stations.push_back(start(s, 100u + s));
-    for (int k = 0; k < kills; ++k) {
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 8000));
-        const int s = static_cast<int>(random() % kPlayers);
-        ::kill(stations[s], SIGKILL);
-        waitForExit(stations[s]);
-        stations[s] = start(s, 200u + k);
+    const KillPlan plan{4, 60 * stressScale(), 300, 2000, 10000};
+    for (int status : playWithKills({data.path()}, plan, logs.path(), 20260604u)) {
+        EXPECT_EQ(status, 0);
     }
-    for (pid_t pid : stations) EXPECT_EQ(waitOrKill(pid, 120000), 0);
 
     const ProcessRun check = runWgCheck(data.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
