@@ -126,24 +126,27 @@ TEST_F(Cluster, StationsOnTwoMountsKilledAtRandomLeaveSoundFilesAndTheMoneyHande
     for (const std::string& fault : totalsAgainstSlots(dir.a)) ADD_FAILURE() << fault;
 }
 
-// One station creates the data files in an empty directory while three start on the other
-// mount: whichever creates a file, every station reads what the others wrote to it.
-TEST_F(Cluster, StationsStartingOnTheOtherMountWhileOneCreatesTheFiles) {
+// Eight stations start at once in an empty directory, four on each mount, and run to their
+// end: whichever creates a file, every station reads, under its locks, what the others wrote
+// to it, though some of them keep the files they created open all along.
+TEST_F(Cluster, StationsOnTwoMountsStartingInAnEmptyDirectoryLeaveSoundFiles) {
     const SharedDirectory dir = sharedDirectory("created");
     ScratchDir logs;
+    constexpr int kStations = 8;
+    const long operations = 250L * stressScale();
     std::vector<pid_t> stations;
-    for (int s = 0; s < 4; ++s) {
-        stations.push_back(startStation(s == 0 ? dir.a : dir.b, {s, 30u + s, 150, {}},
+    for (int s = 0; s < kStations; ++s) {
+        stations.push_back(startStation(s % 2 == 0 ? dir.a : dir.b, {s, 30u + s, operations, {}},
                                         logs.file("station-" + std::to_string(s))));
     }
     Ledger ledger;
-    for (int s = 0; s < 4; ++s) {
-        const int status = waitOrKill(stations[s], 300000);
+    for (int s = 0; s < kStations; ++s) {
+        const int status = waitOrKill(stations[s], 240000 * stressScale());
         const std::string log = fileText(logs.file("station-" + std::to_string(s)));
         EXPECT_EQ(status, 0) << lastLines(log, 20);
         addToLedger(log, ledger);
     }
-    EXPECT_EQ(ledger.operations, 4 * 150);
+    EXPECT_EQ(ledger.operations, kStations * operations);
     expectSound(dir.a, ledger);
     for (const std::string& fault : totalsAgainstSlots(dir.b)) ADD_FAILURE() << fault;
 }

@@ -22,7 +22,7 @@ CLUSTER_VOLUME_OPTIONS=(
   performance.strict-o-direct on
   network.remote-dio enable
 )
-CLUSTER_MOUNT_OPTIONS=direct-io-mode=enable,attribute-timeout=0,entry-timeout=0,negative-timeout=0
+CLUSTER_MOUNT_OPTIONS=attribute-timeout=0,entry-timeout=0,negative-timeout=0
 
 cluster_ns=wagora-cluster-$$
 cluster_address=192.0.2.1  # TEST-NET-1: never routed, and only on the namespace's own interface

@@ -9,6 +9,7 @@ source "$here/gluster.sh"
 
 work=$(mktemp -d /tmp/wagora-cluster.XXXXXX)
 finish() {
+  trap '' PIPE  # a reader of the output gone (an interrupted pipeline) must not stop the teardown
   cluster_down
   rm -rf "$work"
 }
