@@ -79,6 +79,13 @@ bench: deps
 	$(BUILD) release
 	bash bench/run_all.sh build/release
 
+# Bookings by stations on two GlusterFS mounts against the local disk (bench/cluster.sh, as root).
+bench-cluster: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(CLUSTER_PACKAGES)"
+	cmake --preset release >/dev/null
+	$(BUILD) release --target make_bench_data cluster_bookings wg_check
+	bash bench/cluster.sh build/release
+
 # DESTDIR, when set, is honoured by cmake --install.
 install: deps
 	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null

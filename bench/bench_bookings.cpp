@@ -2,7 +2,7 @@
 // the bench data, and Duel, whose one bet has no wager yet. Each station is a process of its
 // own, logged in as a punter of its own, that walks the chain from its head as the browser does
 // and books $1 for on every bet it shows, in the steps the browser and the bet display take
-// (booking.h), for kSeconds; a bet another station shows for a second is passed over. Each run
+// (booking.h), for five seconds; a bet another station shows for a second is passed over. Each run
 // in a fresh copy of the bench data, three times over: with the change journal as a station
 // runs by default, with WAGORA_SYNC=1, and without the journal (platform::setJournalling), the
 // way bookings ran before it. On the one bet the eight wait for each other at every booking,
@@ -30,6 +30,7 @@
 #include "bench/bench_data.h"
 #include "bench/bench_table.h"
 #include "bench/booking.h"
+#include "bench/booking_run.h"
 #include "bench/child_time.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
@@ -39,93 +40,9 @@
 namespace {
 
 constexpr int kStations = 8;
-constexpr double kSeconds = 5.0;
 
 // How the stations write: the change journal as by default, synced, or none.
 enum class Writes { journal, synced, unjournalled };
-
-double now() {
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// One station: books on the category's chain from its head, again and again, until the time is
-// up or the bet file has no record left for a continuation record (a fast run fills the bench
-// data's 2,700 free records); returns the bookings it made.
-long station(int16_t player, int category) {
-    if (!openNamesFile() || !openBetFile()) return -1;
-    CurrentPlayer.id = player;
-    long booked = 0;
-    bool full = false;
-    for (const double end = now() + kSeconds; now() < end && !full;) {
-        int16_t bet = readBetHeader().categoryHead[category];
-        while (bet != 0 && now() < end && !full) {
-            int16_t next = 0;
-            const bench::Booking booking = bench::bookWagerAsStation(bet, 1, next);
-            booked += booking == bench::Booking::booked;
-            full = booking == bench::Booking::full;
-            bet = next;
-        }
-    }
-    return booked;
-}
-
-struct Run {
-    long bookings = 0;
-    double seconds = 0;
-    bool ok = true;
-};
-
-// Starts the stations (players first, first + 1, ...) together on the category's bets and waits
-// for them all.
-Run runStations(int count, int16_t first, int category) {
-    int go[2];
-    int counts[2];
-    if (::pipe(go) != 0 || ::pipe(counts) != 0) return {0, 0, false};
-    std::vector<pid_t> children;
-    for (int i = 0; i < count; ++i) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(go[1]);
-            char none;
-            while (::read(go[0], &none, 1) > 0) {
-            }
-            const long booked = station(static_cast<int16_t>(first + i), category);
-            const ssize_t written = ::write(counts[1], &booked, sizeof booked);
-            ::_exit(written == sizeof booked && booked >= 0 ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    ::close(go[0]);
-    ::close(counts[1]);
-    const double start = now();
-    ::close(go[1]);  // all start at once
-    Run run;
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    run.seconds = now() - start;
-    long booked;
-    while (::read(counts[0], &booked, sizeof booked) == sizeof booked) run.bookings += booked;
-    ::close(counts[0]);
-    return run;
-}
-
-// The slots of the category's bets as the file holds them.
-long categorySlots(int category) {
-    long slots = 0;
-    if (!openBetFile()) return -1;
-    for (int16_t bet = readBetHeader().categoryHead[category]; bet != 0;) {
-        const BetRecord record = readBet(bet);
-        slots += record.slotCount;
-        bet = record.nextLink;
-    }
-    closeBetFile();
-    return slots;
-}
 
 std::string perSecond(double rate) {
     char text[32];
@@ -136,7 +53,7 @@ std::string perSecond(double rate) {
 // Stations booking on the category's bets in a copy of the bench data of their own; the updates
 // lost and wg_check's verdict afterwards.
 struct Outcome {
-    Run run;
+    bench::Run run;
     long lost = 0;
     bool sound = false;
 };
@@ -147,15 +64,15 @@ Outcome book(int category, Writes writes) {
                           std::filesystem::copy_options::recursive);
     bench::useDataDirectory(dir.path());
     Outcome outcome;
-    const long before = categorySlots(category);
+    const long before = bench::categorySlots(category);
     // The stations are forked: they take the setting and the environment with them.
     platform::setJournalling(writes != Writes::unjournalled);
     if (writes == Writes::synced) ::setenv("WAGORA_SYNC", "1", 1);
-    outcome.run = runStations(kStations, bench::kFirstPunter, category);
+    outcome.run = bench::runStations(kStations, bench::kFirstPunter, category);
     ::unsetenv("WAGORA_SYNC");
     platform::setJournalling(true);
     outcome.run.ok = outcome.run.ok && before >= 0 && outcome.run.seconds > 0;
-    outcome.lost = outcome.run.bookings - (categorySlots(category) - before);
+    outcome.lost = outcome.run.bookings - (bench::categorySlots(category) - before);
     outcome.sound = bench::runTimed({WG_CHECK, dir.path()}).status == 0;
     return outcome;
 }

@@ -42,6 +42,14 @@
 // journal entry is synced before the write it protects, and the files written are synced before
 // the commit, whose emptied journal is synced too.
 //
+// Several machines. Locks that reach the server are not enough where each machine caches the
+// files apart (a network or FUSE file system): a read under a lock could still come from this
+// machine's stale cache. There the data files and the journal, from their creation on, are
+// opened with O_DIRECT (coherent_open.h), so that a read under a lock sees what the lock's last
+// holder wrote and a write reaches the server before the lock is let go. A file's length comes
+// from fstat, which such a mount must answer from the server (README, "Several machines").
+// On a local file system nothing changes.
+//
 // Each thread has its own transaction and its own open of the journal, so that a test's other
 // station in a thread is kept out like a station of its own; a forked child opens it anew.
 #pragma once
