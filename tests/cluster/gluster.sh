@@ -39,7 +39,8 @@ cluster_cli() {
 cluster_up() {
   cluster_dir=$1
   mkdir -p "$cluster_dir"/{state,run,log,brick,a,b}
-  [ -e /dev/fuse ] || { echo "cluster: /dev/fuse is missing"; return 1; }
+  [ -e /dev/fuse ] || modprobe fuse 2>/dev/null
+  [ -e /dev/fuse ] || { echo "cluster: /dev/fuse is missing (no FUSE in this kernel)"; return 1; }
   ip netns add "$cluster_ns" || return 1
   ip -n "$cluster_ns" link set lo up &&
     ip -n "$cluster_ns" addr add "$cluster_address/32" dev lo || return 1
