@@ -88,9 +88,9 @@ void printJson(const Report& report, const std::string& directory, std::FILE* ou
           out);
 }
 
-void printJsonError(const std::string& message, const std::string& directory, std::FILE* out) {
-    print({{"directory", shownDirectory(directory)}, {"status", kUnreadable}, {"error", message}},
-          out);
+void printJsonError(const std::string& message, const std::string& directory, int status,
+                    std::FILE* out) {
+    print({{"directory", shownDirectory(directory)}, {"status", status}, {"error", message}}, out);
 }
 
 }  // namespace check

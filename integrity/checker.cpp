@@ -31,9 +31,9 @@ Report checkSnapshot(const Snapshot& snapshot) {
 }
 
 std::optional<Report> checkDirectory(const std::string& directory, ReadError& error,
-                                     Snapshot* checked) {
+                                     Snapshot* checked, int waitSeconds) {
     Snapshot snapshot;
-    if (auto failed = readSnapshot(directory, snapshot)) {
+    if (auto failed = readSnapshot(directory, snapshot, waitSeconds)) {
         error = *failed;
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ std::optional<Report> checkDirectory(const std::string& directory, ReadError& er
     for (int reread = 0; reread < kRereads && !report.sound(); ++reread) {
         std::this_thread::sleep_for(kRereadPause);
         Snapshot again;
-        if (auto failed = readSnapshot(directory, again)) {
+        if (auto failed = readSnapshot(directory, again, waitSeconds)) {
             error = *failed;
             return std::nullopt;
         }

@@ -6,6 +6,7 @@
 #include "bets/bet_file.h"
 #include "common/setup_record.h"
 #include "notices/notice_file.h"
+#include "platform/journal.h"
 #include "platform/journal_format.h"
 #include "platform/read_only_file.h"
 #include "platform/shared_file.h"
@@ -55,12 +56,16 @@ void undoUnfinished(const platform::FileBytes& journal, Snapshot& snapshot) {
 
 }  // namespace
 
-std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot) {
+std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot,
+                                      int waitSeconds) {
     snapshot.unfinished = {};
     const std::string journalPath = directory + platform::kJournalFileName;
     platform::SharedFile writeLock;
-    if (writeLock.openReadOnly(journalPath)) {
-        writeLock.lockFor(0, 1, kLockTimeoutMs, platform::LockMode::shared);
+    if (writeLock.openReadOnly(journalPath) &&
+        platform::lockForReading(writeLock, waitSeconds * 1000) == platform::LockResult::busy) {
+        return ReadError{"a station has held the write lock for " + std::to_string(waitSeconds) +
+                             " s",
+                         true};
     }
     for (const FileToRead& file : kFiles) {
         const std::string path = directory + file.name;

@@ -11,6 +11,7 @@
 
 #include "check_data_dir.h"
 #include "platform/journal_format.h"
+#include "platform/shared_file.h"
 #include "tests/unit/console_program.h"
 #include "tests/unit/python_reading.h"
 
@@ -99,6 +100,32 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
               std::string(journal.begin(), journal.end()));
 }
 
+// A live station is in the middle of a change (its journal written, the write lock held):
+// wg_check waits --wait seconds for it, then says so with status 4, and calls nothing unfinished.
+TEST(CheckProgram, ALiveWritersChangeIsWaitedForThenNamedWithItsOwnStatus) {
+    CheckDataDir data;
+    data.write();
+    platform::JournalEntry entry{"wg_bets.dat", 264, 2, 0, {3, 0}};
+    entry.fileLength = fileText(data.dir.file("wg_bets.dat")).size();
+    std::vector<uint8_t> journal = platform::encodeJournalHeader(7);
+    const std::vector<uint8_t> entryBytes = platform::encodeJournalEntry(entry, 7);
+    journal.insert(journal.end(), entryBytes.begin(), entryBytes.end());
+    std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(journal.data()),
+               static_cast<std::streamsize>(journal.size()));
+    platform::SharedFile writer;
+    ASSERT_TRUE(writer.open(data.dir.file(platform::kJournalFileName), false));
+    ASSERT_EQ(writer.tryLock(0, 1), platform::LockResult::granted);
+
+    const ProcessRun text = runWgCheck({"--wait", "1", data.dir.path()});
+    EXPECT_EQ(text.status, 4);
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err, "wg_check: a station has held the write lock for 1 s\n");
+    const ProcessRun json = runWgCheck({"--json", "--wait", "0", data.dir.path()});
+    EXPECT_EQ(json.status, 4);
+    EXPECT_EQ(parsedJson(json.out), "4 0 a station has held the write lock for 0 s\n");
+}
+
 TEST(CheckProgram, TheDirectoryComesFromTheArgumentElseFromWagora) {
     CheckDataDir data;
     data.write();
@@ -173,10 +200,11 @@ TEST(CheckProgram, NamesReadAsTheScreenShowsThem) {
 
 TEST(CheckProgram, AnUnknownOptionGivesTheUsage) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-x"}, std::vector<std::string>{"a", "b"}}) {
+         {std::vector<std::string>{"-x"}, std::vector<std::string>{"a", "b"},
+          std::vector<std::string>{"--wait", "soon"}}) {
         ProcessRun run = runWgCheck(args);
         EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_EQ(run.err, "Usage:  wg_check [--json] [directory]\n");
+        EXPECT_EQ(run.err, "Usage:  wg_check [--json] [--wait SECONDS] [directory]\n");
     }
 }
 
