@@ -14,8 +14,8 @@ int exitStatus(const Report& report);
 constexpr int kUnreadable = 2;
 constexpr int kTimedOut = 4;
 
-// A line for a change left unfinished in the journal ("journal: a change left ..."), one
-// line per finding ("file: kind: text"), then the money line and the summary line. The texts of
+// A line for a change left unfinished in the journal ("journal: a change left ..."), one for
+// each copy an interrupted compaction left, one line per finding ("file: kind: text"), then the money line and the summary line. The texts of
 // the findings are UTF-8, printed as they are on a UTF-8 terminal, else as ASCII.
 void printText(const Report& report, bool utf8Terminal, std::FILE* out);
 // The same as one JSON object on one line, in UTF-8.

@@ -27,6 +27,7 @@ Report checkSnapshot(const Snapshot& snapshot) {
     checkMoney(players, stakes, report);
     checkNotices(snapshot.notices, report);
     report.unfinished = snapshot.unfinished;
+    report.strays = snapshot.strays;
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/journal_format.h"
 #include "platform/read_only_file.h"
 #include "platform/shared_file.h"
+#include "platform/system.h"
 
 namespace check {
 
@@ -82,6 +83,7 @@ std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& sn
     // is stopped, when the lock could not be had).
     const platform::WholeFile journal = platform::readWholeFile(journalPath, 0, 0, 0);
     if (journal.status == platform::WholeFile::read) undoUnfinished(journal.bytes, snapshot);
+    snapshot.strays = platform::tempFilesIn(directory);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "integrity/report.h"
 #include "platform/read_only_file.h"
@@ -23,6 +24,7 @@ struct Snapshot {
     platform::FileBytes bets;
     platform::FileBytes notices;  // empty when no notice was ever written
     UnfinishedChange unfinished;  // undone in the bytes above
+    std::vector<std::string> strays;  // copies an interrupted compaction of the notices left
 
     bool operator==(const Snapshot&) const = default;
 };
@@ -44,7 +46,8 @@ constexpr int kDefaultWaitSeconds = 30;
 // notice file's mutex, each waited for a second at most (held outside a change: not waited for
 // further). A journal that is not empty then holds a change left half done by a dead station:
 // its entries are undone in the bytes read, last first, and named in unfinished, so that the
-// checks see the files as the next station to start will leave them. Nothing is written. Every
+// checks see the files as the next station to start will leave them. The copies an interrupted
+// compaction left (platform::isTempFileName) are named in strays. Nothing is written. Every
 // file but the notice file must exist.
 std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot,
                                       int waitSeconds = kDefaultWaitSeconds);

@@ -289,6 +289,20 @@ TEST_F(AlarmRunTest, CompactionKeepsWhatIsNotDoneInItsOrder) {
     EXPECT_EQ(dataFiles(), 1);
 }
 
+// Copies that compactions killed while copying left are removed by the next; nothing else.
+TEST_F(AlarmRunTest, CompactionRemovesTheCopiesOfInterruptedCompactions) {
+    writeFile(notice("  2.00", 3, 'W'));
+    for (const char* name : {"wgab12cd.tmp", "wg0000zz.tmp", "wgAB12cd.tmp", "wgab12cd.tmp.1"}) {
+        std::ofstream(dir.file(name)) << "copy";
+    }
+    EXPECT_EQ(run(0).out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wgab12cd.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wg0000zz.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("wgAB12cd.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("wgab12cd.tmp.1")));
+    EXPECT_EQ(contents(path), notice("  2.00", 3, 'W'));
+}
+
 TEST_F(AlarmRunTest, ACompactionOfMegabytesKeepsEveryRecordInItsPlace) {
     // Many reads and several writes of the new file, and a partial record after them.
     const std::string partial = notice("  9.00", 4, 'W').substr(0, 11);

@@ -126,6 +126,23 @@ TEST(CheckProgram, ALiveWritersChangeIsWaitedForThenNamedWithItsOwnStatus) {
     EXPECT_EQ(parsedJson(json.out), "4 0 a station has held the write lock for 0 s\n");
 }
 
+// A compaction killed while copying left its copy: named, not a finding.
+TEST(CheckProgram, ACopyAnInterruptedCompactionLeftIsNamed) {
+    CheckDataDir data;
+    data.write();
+    std::ofstream(data.dir.file("wgab12cd.tmp")) << "copy";
+    const ProcessRun text = runWgCheck({data.dir.path()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n') + 1),
+              "wgab12cd.tmp: a copy an interrupted compaction of the notices left; the next "
+              "compaction removes it\n");
+    const ProcessRun json = runWgCheck({"--json", data.dir.path()});
+    EXPECT_EQ(pythonReads(json.out,
+                          "import json, sys\n"
+                          "print(json.load(open(sys.argv[1], encoding='utf-8'))['strays'])"),
+              "['wgab12cd.tmp']\n");
+}
+
 TEST(CheckProgram, TheDirectoryComesFromTheArgumentElseFromWagora) {
     CheckDataDir data;
     data.write();
