@@ -137,6 +137,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     int error = errno;
     replacement.close();
     if (written && platform::renameFile(temp, path)) {
+        platform::syncDirectoryOf(path);
         transaction.commit();
         return;  // the mutex ends with file
     }

@@ -208,6 +208,16 @@ void noteWritten(const SharedFile& file, const std::string& name) {
 
 }  // namespace
 
+void syncDirectoryOf(const std::string& path) {
+    if (!syncing()) return;
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void setJournalling(bool on) {
     journalling = on;
 }
@@ -225,6 +235,7 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
     if (file.isOpen()) return true;
     const bool existed = file.open(path, false);
     if (!existed && !file.open(path, true)) return false;
+    if (!existed) syncDirectoryOf(path);
     file.journalWrites(unwritten);
     // An empty file, made here or by another station that has not written its header yet, gets
     // the header from whichever station takes the write lock first.
@@ -245,7 +256,9 @@ bool openJournal() {
     const std::string path = journalPath();
     if (journal.file.isOpen() && journal.opener == ::getpid() && journal.path == path) return true;
     journal.file.close();
-    if (!journal.file.open(path, true)) return false;
+    const bool existed = journal.file.open(path, false);
+    if (!existed && !journal.file.open(path, true)) return false;
+    if (!existed) syncDirectoryOf(path);
     journal.path = path;
     journal.opener = ::getpid();
     return true;

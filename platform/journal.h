@@ -83,6 +83,10 @@ std::string journalPath();
 // program turns it off.
 void setJournalling(bool on);
 
+// With WAGORA_SYNC=1, syncs the directory that holds path, after a file was created there or
+// renamed to path, so that the name lasts as long as the contents.
+void syncDirectoryOf(const std::string& path);
+
 // Opens the journal (creating it) when it is not open yet: false, with errno, when it can be
 // neither opened nor created.
 bool openJournal();

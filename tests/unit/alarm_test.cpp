@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -441,25 +442,50 @@ protected:
     ScratchDir dir;
 };
 
+// wg_alarm with args in directory, WAGORA_SYNC set to sync (or unset), under strace tracing
+// the calls calls; what strace wrote, or nullopt when strace cannot trace here.
+std::optional<std::string> tracedWgAlarm(const std::vector<std::string>& args,
+                                         const std::string& directory,
+                                         const std::optional<std::string>& sync,
+                                         const std::string& calls) {
+    if (runProcess({"strace", "-o", "/dev/null", "true"}).status != 0) return std::nullopt;
+    const std::string log = directory + "/../strace-" + std::to_string(::getpid()) + ".log";
+    std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=" + calls, "-o", log};
+    const std::vector<std::string> alarm = wgAlarmCommand(args);
+    command.insert(command.end(), alarm.begin(), alarm.end());
+    const ProcessRun run = runProcess(command, {{"WAGORA", directory}, {"WAGORA_SYNC", sync}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string traced = contents(log);
+    std::filesystem::remove(log);
+    return traced;
+}
+
 // Counted with strace: the rollback syncs what it put back and the emptied journal though
 // WAGORA_SYNC is not set.
 TEST_F(AlarmRecoveryTest, ARollbackIsSyncedWithoutWagoraSync) {
-    if (runProcess({"strace", "-o", "/dev/null", "true"}).status != 0) {
-        GTEST_SKIP() << "strace cannot trace here";
-    }
-    const std::string log = dir.file("strace.log");
-    std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=fsync,fdatasync", "-o",
-                                     log};
-    const std::vector<std::string> alarm = wgAlarmCommand({"-s", "5"});
-    command.insert(command.end(), alarm.begin(), alarm.end());
-    const ProcessRun run =
-        runProcess(command, {{"WAGORA", dir.path()}, {"WAGORA_SYNC", std::nullopt}});
-    EXPECT_EQ(run.status, 0) << run.err;
+    const std::optional<std::string> log =
+        tracedWgAlarm({"-s", "5"}, dir.path(), std::nullopt, "fsync,fdatasync");
+    if (!log) GTEST_SKIP() << "strace cannot trace here";
     EXPECT_EQ(contents(dir.file("wg_bets.dat")), "originl");
-    const std::string traced = contents(log);
+    const std::string& traced = *log;
     size_t syncs = 0;
     for (size_t at = 0; (at = traced.find("sync(", at)) != std::string::npos; ++at) ++syncs;
     EXPECT_GE(syncs, 2u) << traced;
+}
+
+// With WAGORA_SYNC=1 the compaction's rename is made durable: the directory is synced after it.
+TEST(WgAlarmBinary, WithWagoraSyncTheCompactionSyncsTheDirectory) {
+    ScratchDir dir;
+    std::ofstream(dir.file(notices::noticeFileName), std::ios::binary) << notice(" 12.50", 5, 'D');
+    const std::optional<std::string> log =
+        tracedWgAlarm({"-s", "0"}, dir.path(), "1", "openat,fsync,rename");
+    if (!log) GTEST_SKIP() << "strace cannot trace here";
+    const size_t renamed = log->find("rename(");
+    ASSERT_NE(renamed, std::string::npos) << *log;
+    const size_t directory = log->find("O_DIRECTORY", renamed);
+    ASSERT_NE(directory, std::string::npos) << *log;
+    EXPECT_NE(log->find("fsync(", directory), std::string::npos) << *log;
+    EXPECT_EQ(contents(dir.file(notices::noticeFileName)), "");
 }
 
 // A rollback that cannot be written (the file it names cannot be opened for writing) ends the
