@@ -63,13 +63,9 @@ TEST(CheckProgram, ABrokenInvariantIsALineAndGivesOne) {
     EXPECT_NE(run.out.find("(done 1): 1 broken\n"), std::string::npos) << run.out;
 }
 
-// A station died in the middle of a change (the bet file's unsettledCount written, the chains
-// not): the journal holds the count's old bytes. wg_check checks the files as the next station
-// will leave them, names the change, and writes nothing.
-TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStation) {
-    CheckDataDir data;
-    data.header.unsettledCount = 5;
-    data.write();
+// A journal whose one entry saves the old bytes of the bet file's unsettledCount (3), as a
+// station that changed it left it; its bytes.
+std::vector<uint8_t> writeUnfinishedCount(const CheckDataDir& data) {
     platform::JournalEntry entry{"wg_bets.dat", 264, 2, 0, {3, 0}};
     entry.fileLength = fileText(data.dir.file("wg_bets.dat")).size();
     std::vector<uint8_t> journal = platform::encodeJournalHeader(7);
@@ -78,6 +74,17 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
     std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
         .write(reinterpret_cast<const char*>(journal.data()),
                static_cast<std::streamsize>(journal.size()));
+    return journal;
+}
+
+// A station died in the middle of a change (the bet file's unsettledCount written, the chains
+// not): the journal holds the count's old bytes. wg_check checks the files as the next station
+// will leave them, names the change, and writes nothing.
+TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStation) {
+    CheckDataDir data;
+    data.header.unsettledCount = 5;
+    data.write();
+    const std::vector<uint8_t> journal = writeUnfinishedCount(data);
     std::vector<std::string> before;
     for (const char* file : kDataFiles) before.push_back(fileText(data.dir.file(file)));
 
@@ -105,14 +112,7 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
 TEST(CheckProgram, ALiveWritersChangeIsWaitedForThenNamedWithItsOwnStatus) {
     CheckDataDir data;
     data.write();
-    platform::JournalEntry entry{"wg_bets.dat", 264, 2, 0, {3, 0}};
-    entry.fileLength = fileText(data.dir.file("wg_bets.dat")).size();
-    std::vector<uint8_t> journal = platform::encodeJournalHeader(7);
-    const std::vector<uint8_t> entryBytes = platform::encodeJournalEntry(entry, 7);
-    journal.insert(journal.end(), entryBytes.begin(), entryBytes.end());
-    std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
-        .write(reinterpret_cast<const char*>(journal.data()),
-               static_cast<std::streamsize>(journal.size()));
+    writeUnfinishedCount(data);
     platform::SharedFile writer;
     ASSERT_TRUE(writer.open(data.dir.file(platform::kJournalFileName), false));
     ASSERT_EQ(writer.tryLock(0, 1), platform::LockResult::granted);
