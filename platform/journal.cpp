@@ -266,12 +266,25 @@ bool openJournal() {
 
 namespace {
 
+// A byte of the journal taken exclusively. Its holders let go within a step of a millisecond or
+// so, so it is looked at every millisecond for a while, not along lock()'s longer steps, before
+// lock() waits on (announced and abandonable).
+LockResult lockSoon(uint32_t offset) {
+    constexpr int kRoundMs = 2;
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        const LockResult result = journal.file.lockFor(offset, 1, kRoundMs);
+        if (result != LockResult::busy) return result;
+    }
+    return journal.file.lock(offset, 1);
+}
+
 // The write lock taken exclusively, announced on the pending byte meanwhile so that no new
 // reader comes in before it.
 LockResult lockForWriting() {
-    LockResult result = journal.file.lock(kPendingOffset, 1);
+    LockResult result = lockSoon(kPendingOffset);
     if (result != LockResult::granted) return result;
-    result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+    result = lockSoon(kWriteLockOffset);
     journal.file.unlock(kPendingOffset, 1);
     return result;
 }
