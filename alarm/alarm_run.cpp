@@ -1,7 +1,11 @@
 #include "alarm/alarm_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -27,19 +31,44 @@ public:
     NoticeShower(const Options& options, const std::string& path, Console& console)
         : options_(options), path_(path), console_(console), now_(bets::nowStamp()) {}
 
-    void run() {
+    // The exit status.
+    int run() {
         if (file_.open(path_, false)) {
             file_.journalWrites("Unable to write notice file.");
         } else if (!openForShowingOnly()) {
-            return;
+            return 0;
+        }
+        if (!showOnly_) {
+            const int claimed = claim();
+            if (claimed != 0) return claimed;
         }
         Step step;
         do {
             step = pass();
         } while (step == Step::restart);
+        return status_;
     }
 
 private:
+    // Waits for another run for this player to end (bounded like every wait of the tool).
+    int claim() {
+        if (!claim_.open(platform::journalPath(), false)) return 0;  // a player who may not write
+        const uint32_t offset = claimOffset(options_.id);
+        return lockStatus(claim_.lock(offset, 1));
+    }
+
+    int lockStatus(platform::LockResult result) {
+        switch (result) {
+            case platform::LockResult::granted:
+                return 0;
+            case platform::LockResult::abandoned:
+                return reportTimeout(options_, console_.err);
+            default:
+                std::fputs("wg_alarm: The data files cannot be locked.\n", console_.err);
+                return kStatusUnusable;
+        }
+    }
+
     // A notice file this player may read but not write (permissions, a read-only file system):
     // its due notices are shown all the same, unmarked, and the player is told why. False when
     // there is nothing to show (no notice was ever written).
@@ -55,7 +84,7 @@ private:
     }
 
     // One reading of the file as it stands, without the mutex: every candidate is checked again
-    // under it before it is shown.
+    // under it when it is marked.
     Step pass() {
         const long size = file_.size();
         if (size < 0) return Step::stop;
@@ -79,51 +108,64 @@ private:
         return Step::next;
     }
 
-    // Each notice is marked in a transaction of its own, so that a tool that dies leaves none
-    // half marked and no station waits for a player reading his notices.
+    // Printed under the claim alone, then marked in a short transaction of its own, so that
+    // nothing under the write lock waits for the output, and a run killed in between leaves
+    // the notice due to be shown again.
     Step show(uint32_t offset, const uint8_t* seen, const NoticeRecord& record) {
         if (showOnly_) return printAndPlay(record) ? Step::next : Step::stop;
+        NoticeBytes bytes;
+        std::memcpy(bytes.data(), seen, bytes.size());
+        // Printed already, before a compaction replaced the file it was read from.
+        const auto printed = std::find(printed_.begin(), printed_.end(), bytes);
+        const bool printedBefore = printed != printed_.end();
+        if (printedBefore) {
+            printed_.erase(printed);
+        } else if (!printNotice(console_.out, record)) {
+            reportPrintFailure();
+            return Step::stop;
+        }
+        const Step step = markDone(offset, bytes);
+        if (step == Step::restart) printed_.push_back(bytes);
+        if (step == Step::next && !printedBefore) playAndWait(record);
+        return step;
+    }
+
+    Step markDone(uint32_t offset, const NoticeBytes& seen) {
         platform::Transaction transaction;
         bool replaced = false;
-        platform::LockResult begun = transaction.begin();
-        notices::MutexResult locked = notices::MutexResult::lockLost;
-        if (begun == platform::LockResult::granted) {
-            locked =
-                notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite, &replaced);
+        const platform::LockResult begun = transaction.begin();
+        if (begun != platform::LockResult::granted) {
+            status_ = lockStatus(begun);
+            return Step::stop;
         }
-        switch (locked) {
+        switch (notices::lockNoticeFile(file_, path_, notices::NoticeAccess::readWrite, &replaced)) {
             case notices::MutexResult::locked:
                 break;
             case notices::MutexResult::cannotOpen:
-            case notices::MutexResult::abandoned:  // the tool has no abandon hook
+                return Step::stop;
+            case notices::MutexResult::abandoned:
+                status_ = lockStatus(platform::LockResult::abandoned);
                 return Step::stop;
             case notices::MutexResult::lockLost:
-                std::fputs("The data files cannot be locked.\n", console_.err);
+                status_ = lockStatus(platform::LockResult::lost);
                 return Step::stop;
         }
-        // A compaction replaced the file: every notice shown so far was done and is gone, so
-        // the new file is read from its start.
+        // A compaction replaced the file: every notice marked so far is gone, and the one
+        // printed is looked for in the new file from its start.
         if (replaced) {
             notices::unlockNoticeFile(file_);
             return Step::restart;
         }
         NoticeBytes current;
-        bool unchanged = file_.readAt(offset, current.data(), current.size()) ==
-                             static_cast<long>(current.size()) &&
-                         std::memcmp(current.data(), seen, current.size()) == 0;
-        if (!unchanged) {  // another run showed it meanwhile
-            notices::unlockNoticeFile(file_);
-            return Step::next;
-        }
-        if (!printNotice(console_.out, record)) {
-            notices::unlockNoticeFile(file_);
-            reportPrintFailure();
+        const bool unchanged = file_.readAt(offset, current.data(), current.size()) ==
+                                   static_cast<long>(current.size()) &&
+                               current == seen;
+        if (unchanged) file_.writeAt(offset + notices::noticeKindOffset, &notices::nkDone, 1);
+        notices::unlockNoticeFile(file_);
+        if (!transaction.commit()) {  // said on err
+            status_ = kStatusUnusable;
             return Step::stop;
         }
-        file_.writeAt(offset + notices::noticeKindOffset, &notices::nkDone, 1);
-        notices::unlockNoticeFile(file_);
-        if (!transaction.commit()) return Step::stop;  // said on err
-        playAndWait(record);
         return Step::next;
     }
 
@@ -151,26 +193,55 @@ private:
     Console& console_;
     const bets::DateStamp now_;
     platform::SharedFile file_;
-    bool showOnly_ = false;  // the file cannot be written: notices are shown, not marked
+    platform::SharedFile claim_;
+    std::vector<NoticeBytes> printed_;  // printed, not marked before the file was replaced
+    bool showOnly_ = false;             // the file cannot be written: notices are shown, not marked
+    int status_ = 0;
 };
 
 }  // namespace
 
+int reportTimeout(const Options& options, std::FILE* err) {
+    std::fprintf(err, "wg_alarm: another station has held the data for %d s; giving up.\n",
+                 options.waitSeconds);
+    return kStatusTimedOut;
+}
+
 int runAlarm(const Options& options, const std::string& dataDirectory, Console& console) {
     const std::string path = dataDirectory + notices::noticeFileName;
+    const std::string directory = dataDirectory.empty() ? "." : dataDirectory;
+    struct stat st {};
+    if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        const int error = ::stat(directory.c_str(), &st) != 0 ? errno : ENOTDIR;
+        std::fprintf(console.err, "wg_alarm: cannot use the data directory %s: %s\n",
+                     directory.c_str(), std::strerror(error));
+        return kStatusUnusable;
+    }
+    // No notice was ever written: nothing to show, and nothing is made in the directory.
+    if (::access(path.c_str(), F_OK) != 0) return 0;
     platform::useJournalIn(dataDirectory);
     // What the journal's transactions say goes where the tool's own failures go.
     const platform::MessageHook previous =
         platform::setMessageHook([&console](platform::MessageKind, const std::string& text) {
             std::fprintf(console.err, "wg_alarm: %s\n", text.c_str());
         });
+    // Every wait of the run ends after the time the options give.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options.waitSeconds);
+    platform::setAbandonHook([deadline] { return std::chrono::steady_clock::now() >= deadline; });
+    platform::ActionScope run;
     // A change that a station left half done when it died is undone before the notices are
     // read; a directory this player may only read is shown all the same.
-    platform::recoverJournal();
-    NoticeShower(options, path, console).run();
-    if (options.id == 0) compactNoticeFile(path, dataDirectory, console.err);
+    int status = 0;
+    if (platform::recoverJournal() == platform::LockResult::abandoned) {
+        status = reportTimeout(options, console.err);
+    } else {
+        status = NoticeShower(options, path, console).run();
+    }
+    if (status == 0 && options.id == 0) compactNoticeFile(path, dataDirectory, console.err);
+    platform::setAbandonHook(nullptr);
     platform::setMessageHook(previous);
-    return 0;
+    return status;
 }
 
 }  // namespace alarm_tool

@@ -1,11 +1,25 @@
 #include "alarm/arguments.h"
 
 #include <cctype>
+#include <vector>
+
+#include "platform/wait_option.h"
 
 namespace alarm_tool {
 
-std::optional<Options> parseArguments(std::span<const std::string> args) {
+std::optional<Options> parseArguments(std::span<const std::string> all) {
     Options options;
+    std::vector<std::string> args;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != "--wait") {
+            args.push_back(all[i]);
+            continue;
+        }
+        const std::optional<int> seconds =
+            i + 1 < all.size() ? platform::parseWaitSeconds(all[++i]) : std::nullopt;
+        if (!seconds) return std::nullopt;
+        options.waitSeconds = *seconds;
+    }
     size_t idIndex = 0;
     if (!args.empty() && args[0].starts_with('-')) {
         for (char c : args[0]) {

@@ -107,6 +107,10 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
             std::fputs("The data files cannot be locked.\n", err);
             return;
     }
+    // A compaction killed while it copied left its copy; under the lock no other is at work.
+    for (const std::string& stray : platform::tempFilesIn(dataDirectory)) {
+        platform::deleteFile(dataDirectory + stray);
+    }
     if (file.size() > static_cast<long>(UINT32_MAX)) {
         std::fputs("wg_alarm: the notice file is too large to compact; it is left as it was.\n",
                    err);
@@ -133,6 +137,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     int error = errno;
     replacement.close();
     if (written && platform::renameFile(temp, path)) {
+        platform::syncDirectoryOf(path);
         transaction.commit();
         return;  // the mutex ends with file
     }

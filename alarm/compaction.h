@@ -11,7 +11,8 @@ namespace alarm_tool {
 // between the read and the scan, and a million records take a few hundred reads.
 constexpr size_t noticeBlockRecords = 4096;
 
-// Under the notice mutex, copies every record worth keeping to a new file in the data
+// Under the notice mutex, removes the copies an interrupted compaction left (named as
+// platform::createTempFile names), copies every record worth keeping to a new file in the data
 // directory, syncs it and renames it over the notice file; a trailing partial record stays at
 // the end as it is. On any failure the notice file stays as it was and err says why.
 void compactNoticeFile(const std::string& path, const std::string& dataDirectory, std::FILE* err);

@@ -24,8 +24,8 @@ if ! "$build/bench/make_bench_data" "$WG_BENCH_DATA"; then
   exit 1
 fi
 # The table follows this order; benchmarks not named here come after, in name order.
-order=(idle.bench.sh bench_keys bench_read_me bench_scans bench_bookings alarm.bench.sh
-       memory.bench.sh)
+order=(idle.bench.sh bench_keys bench_read_me bench_scans bench_bookings bench_writer_wait
+       alarm.bench.sh memory.bench.sh)
 all=()
 for name in "${order[@]}" $(cd "$build/bench" && ls bench_* 2>/dev/null) \
             $(cd "$here" && ls ./*.bench.sh | sed 's|^\./||'); do

@@ -51,9 +51,11 @@ BetStatus allocateBetRecord(int16_t& record) {
             return oldest != 0 ? reportInUse(oldest) : reportFull();
         }
         n = static_cast<int16_t>(header.lastRecord + 1);
-        // Beyond the file's records: no station shows it, so the wait is short.
-        const BetStatus status = lockStatus(lockBetRecord(n));
-        if (status != BetStatus::ok) return status;
+        // Beyond the file's records, yet tried once: a station whose header was stale (a
+        // network file system) may show it, and waits for the write lock meanwhile.
+        const platform::LockResult locked = tryLockBetRecord(n);
+        if (locked == platform::LockResult::busy) return reportInUse(n);
+        if (locked != platform::LockResult::granted) return lockStatus(locked);
         header.lastRecord = n;
     }
     if (!writeBetHeader(header)) {

@@ -24,7 +24,9 @@
 // recycled when its lock can be had at once: it leaves the settled chain (settledTail stays,
 // stale once the chain is empty; its continuation records stay unreachable). A settled bet on
 // another station's screen is not waited for: the record then comes from the end of the file,
-// lastRecord + 1, as it does while the settled chain is empty. Writes the header only. Not ok
+// lastRecord + 1, as it does while the settled chain is empty; that record too is tried once
+// (inUse, "Bet #n is in use at another station.", when a station with a stale header shows
+// it). Writes the header only. Not ok
 // after saying why nothing was handed out: full ("The bet file is full.") when lastRecord is
 // 32767 and nothing can be recycled (inUse when the settled head is shown elsewhere); damaged
 // when the settled head is out of range, not settled, or links out of range.

@@ -35,6 +35,12 @@ void printText(const Report& report, bool utf8Terminal, std::FILE* out) {
                      "the next station to start undoes it\n",
                      unfinished.ranges, unfinished.ranges == 1 ? "" : "s", files.c_str());
     }
+    for (const std::string& stray : report.strays) {
+        std::fprintf(out,
+                     "%s: a copy an interrupted compaction of the notices left; the next "
+                     "compaction removes it\n",
+                     stray.c_str());
+    }
     for (const Finding& finding : report.findings) {
         std::fprintf(out, "%s: %s: %s\n", finding.file.c_str(), finding.kind.c_str(),
                      platform::terminalText(finding.text, utf8Terminal).c_str());
@@ -84,13 +90,14 @@ void printJson(const Report& report, const std::string& directory, std::FILE* ou
            {"journal",
             {{"unfinished", report.unfinished.ranges > 0},
              {"files", report.unfinished.files},
-             {"ranges", report.unfinished.ranges}}}},
+             {"ranges", report.unfinished.ranges}}},
+           {"strays", report.strays}},
           out);
 }
 
-void printJsonError(const std::string& message, const std::string& directory, std::FILE* out) {
-    print({{"directory", shownDirectory(directory)}, {"status", kUnreadable}, {"error", message}},
-          out);
+void printJsonError(const std::string& message, const std::string& directory, int status,
+                    std::FILE* out) {
+    print({{"directory", shownDirectory(directory)}, {"status", status}, {"error", message}}, out);
 }
 
 }  // namespace check

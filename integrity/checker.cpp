@@ -27,13 +27,14 @@ Report checkSnapshot(const Snapshot& snapshot) {
     checkMoney(players, stakes, report);
     checkNotices(snapshot.notices, report);
     report.unfinished = snapshot.unfinished;
+    report.strays = snapshot.strays;
     return report;
 }
 
 std::optional<Report> checkDirectory(const std::string& directory, ReadError& error,
-                                     Snapshot* checked) {
+                                     Snapshot* checked, int waitSeconds) {
     Snapshot snapshot;
-    if (auto failed = readSnapshot(directory, snapshot)) {
+    if (auto failed = readSnapshot(directory, snapshot, waitSeconds)) {
         error = *failed;
         return std::nullopt;
     }
@@ -41,7 +42,7 @@ std::optional<Report> checkDirectory(const std::string& directory, ReadError& er
     for (int reread = 0; reread < kRereads && !report.sound(); ++reread) {
         std::this_thread::sleep_for(kRereadPause);
         Snapshot again;
-        if (auto failed = readSnapshot(directory, again)) {
+        if (auto failed = readSnapshot(directory, again, waitSeconds)) {
             error = *failed;
             return std::nullopt;
         }

@@ -41,6 +41,7 @@ struct Report {
     double freeFunds = 0;  // over all accounts; amounts that are not finite are left out
     double staked = 0;
     UnfinishedChange unfinished;  // in the change journal; not a finding
+    std::vector<std::string> strays;  // an interrupted compaction's copies; not a finding
 
     bool sound() const { return findings.empty(); }
 };

@@ -6,9 +6,11 @@
 #include "bets/bet_file.h"
 #include "common/setup_record.h"
 #include "notices/notice_file.h"
+#include "platform/journal.h"
 #include "platform/journal_format.h"
 #include "platform/read_only_file.h"
 #include "platform/shared_file.h"
+#include "platform/system.h"
 
 namespace check {
 
@@ -55,12 +57,16 @@ void undoUnfinished(const platform::FileBytes& journal, Snapshot& snapshot) {
 
 }  // namespace
 
-std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot) {
+std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot,
+                                      int waitSeconds) {
     snapshot.unfinished = {};
     const std::string journalPath = directory + platform::kJournalFileName;
     platform::SharedFile writeLock;
-    if (writeLock.openReadOnly(journalPath)) {
-        writeLock.lockFor(0, 1, kLockTimeoutMs, platform::LockMode::shared);
+    if (writeLock.openReadOnly(journalPath) &&
+        platform::lockForReading(writeLock, waitSeconds * 1000) == platform::LockResult::busy) {
+        return ReadError{"a station has held the write lock for " + std::to_string(waitSeconds) +
+                             " s",
+                         true};
     }
     for (const FileToRead& file : kFiles) {
         const std::string path = directory + file.name;
@@ -77,6 +83,7 @@ std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& sn
     // is stopped, when the lock could not be had).
     const platform::WholeFile journal = platform::readWholeFile(journalPath, 0, 0, 0);
     if (journal.status == platform::WholeFile::read) undoUnfinished(journal.bytes, snapshot);
+    snapshot.strays = platform::tempFilesIn(directory);
     return std::nullopt;
 }
 

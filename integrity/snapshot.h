@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "integrity/report.h"
 #include "platform/read_only_file.h"
@@ -23,23 +24,32 @@ struct Snapshot {
     platform::FileBytes bets;
     platform::FileBytes notices;  // empty when no notice was ever written
     UnfinishedChange unfinished;  // undone in the bytes above
+    std::vector<std::string> strays;  // copies an interrupted compaction of the notices left
 
     bool operator==(const Snapshot&) const = default;
 };
 
-// Why a file could not be read: "cannot read <path>: <reason>".
+// Why a file could not be read: "cannot read <path>: <reason>", or "a station has held the
+// write lock for N s" (timedOut) when the wait for the moment between changes ran out.
 struct ReadError {
     std::string message;
+    bool timedOut = false;
 };
 
+// How long a reader waits for the moment between changes unless told otherwise (--wait).
+constexpr int kDefaultWaitSeconds = 30;
+
 // Reads the files of directory (empty, or ending in "/") under the change journal's write lock
-// taken shared, so that no live station is in the middle of a change meanwhile; each file also in
-// one pass under the shared lock of the range its writers lock for a change: the bet file's
-// header record, the names file's count, the notice file's mutex. A station that holds a lock
-// longer than a second (stopped) is not waited for further. A journal that is not empty holds a
-// change left half done: its entries are undone in the bytes read, last first, and named in
-// unfinished, so that the checks see the files as the next station to start will leave them.
-// Nothing is written. Every file but the notice file must exist.
-std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot);
+// taken shared (behind a pending writer, waiting at most waitSeconds), so that no live station is
+// in the middle of a change meanwhile; each file also in one pass under the shared lock of the
+// range its writers lock for a change: the bet file's header record, the names file's count, the
+// notice file's mutex, each waited for a second at most (held outside a change: not waited for
+// further). A journal that is not empty then holds a change left half done by a dead station:
+// its entries are undone in the bytes read, last first, and named in unfinished, so that the
+// checks see the files as the next station to start will leave them. The copies an interrupted
+// compaction left (platform::isTempFileName) are named in strays. Nothing is written. Every
+// file but the notice file must exist.
+std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& snapshot,
+                                      int waitSeconds = kDefaultWaitSeconds);
 
 }  // namespace check

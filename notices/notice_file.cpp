@@ -46,7 +46,9 @@ void unlockNoticeFile(platform::SharedFile& file) {
 bool appendRecord(const std::string& path, const NoticeRecord& record) {
     // Opened and closed outside the transaction, which keeps other stations out meanwhile.
     platform::SharedFile file;
-    file.open(path, true, true);
+    if (!file.open(path, false, true) && file.open(path, true, true)) {
+        platform::syncDirectoryOf(path);
+    }
     platform::Transaction transaction;
     if (transaction.begin() != platform::LockResult::granted) return false;
     switch (lockNoticeFile(file, path, NoticeAccess::append)) {

@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint32_t kWriteLockOffset = 0;
 constexpr uint32_t kWriteLockLength = 1;
+constexpr uint32_t kPendingOffset = 1;  // held by a writer waiting for the write lock
 constexpr const char* kJournalUnwritten = "Unable to write journal file.";
 constexpr const char* kLocksLost = "The data files cannot be locked.";
 
@@ -79,10 +80,11 @@ void fail(const char* message) {
     if (message) showMessage(MessageKind::error, message);
 }
 
-// Writes the entries' old bytes back, last entry first, each file cut to its recorded length.
-// Straight through the system, past the handles and a test's transfer faults: a rollback is
-// never refused for being part of an abandoned action.
-bool undo(const std::vector<JournalEntry>& entries, bool sync) {
+// Writes the entries' old bytes back, last entry first, each file cut to its recorded length,
+// and syncs them whatever WAGORA_SYNC says. Straight through the system, past the handles and a
+// test's transfer faults: a rollback is never refused for being part of an abandoned action.
+// False with errno when one cannot be written.
+bool undo(const std::vector<JournalEntry>& entries) {
     const std::string& directory = journalDirectory();
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         const std::string path = directory + e->file;
@@ -92,11 +94,15 @@ bool undo(const std::vector<JournalEntry>& entries, bool sync) {
             if (errno == ENOENT && e->fileLength == 0) continue;
             return false;
         }
-        bool done = ::ftruncate(fd, static_cast<off_t>(e->fileLength)) == 0 &&
-                    writeAll(fd, e->offset, e->oldBytes.data(), e->oldBytes.size());
-        if (done && sync) done = ::fsync(fd) == 0;
+        const bool done = ::ftruncate(fd, static_cast<off_t>(e->fileLength)) == 0 &&
+                          writeAll(fd, e->offset, e->oldBytes.data(), e->oldBytes.size()) &&
+                          ::fsync(fd) == 0;
+        const int error = errno;
         ::close(fd);
-        if (!done) return false;
+        if (!done) {
+            errno = error;
+            return false;
+        }
     }
     return true;
 }
@@ -127,8 +133,7 @@ bool recoverDeadWriter(bool* undone) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!readAll(journal.file.fd(), 0, bytes.data(), bytes.size())) return false;
     const std::vector<JournalEntry> entries = decodeJournal(bytes.data(), bytes.size());
-    const bool sync = syncing();
-    if (!undo(entries, sync) || !emptyJournal(sync)) return false;
+    if (!undo(entries) || !emptyJournal(true)) return false;
     if (undone) *undone = !entries.empty();
     return true;
 }
@@ -137,7 +142,18 @@ bool recoverDeadWriter(bool* undone) {
 // leaves the journal to the next station. An entry cut short goes with the others.
 void rollBack() {
     if (!current.journalTouched) return;
-    if (!undo(current.entries, current.sync) || !emptyJournal(current.sync)) abortProgram();
+    if (!undo(current.entries) || !emptyJournal(true)) abortProgram();
+}
+
+// A dead writer's change that cannot be undone (a full disk, a file that cannot be opened):
+// said with its cause, with no lock of the journal held, and the program ends; the journal stays
+// for the next station.
+[[noreturn]] void recoveryFailed(int error) {
+    journal.file.unlockAll();
+    journal.readingLocks = 0;
+    showMessage(MessageKind::error, "Unable to undo the change another station left unfinished: " +
+                                        std::string(std::strerror(error)) + ".");
+    abortProgram();
 }
 
 // Syncs every file the transaction wrote; false (the file's message said) when one fails.
@@ -190,6 +206,16 @@ void noteWritten(const SharedFile& file, const std::string& name) {
 
 }  // namespace
 
+void syncDirectoryOf(const std::string& path) {
+    if (!syncing()) return;
+    const size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void setJournalling(bool on) {
     journalling = on;
 }
@@ -207,6 +233,7 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
     if (file.isOpen()) return true;
     const bool existed = file.open(path, false);
     if (!existed && !file.open(path, true)) return false;
+    if (!existed) syncDirectoryOf(path);
     file.journalWrites(unwritten);
     // An empty file, made here or by another station that has not written its header yet, gets
     // the header from whichever station takes the write lock first.
@@ -227,7 +254,9 @@ bool openJournal() {
     const std::string path = journalPath();
     if (journal.file.isOpen() && journal.opener == ::getpid() && journal.path == path) return true;
     journal.file.close();
-    if (!journal.file.open(path, true)) return false;
+    const bool existed = journal.file.open(path, false);
+    if (!existed && !journal.file.open(path, true)) return false;
+    if (!existed) syncDirectoryOf(path);
     journal.path = path;
     journal.opener = ::getpid();
     return true;
@@ -235,11 +264,34 @@ bool openJournal() {
 
 namespace {
 
+// A byte of the journal taken exclusively. Its holders let go within a step of a millisecond or
+// so, so it is looked at every millisecond for a while, not along lock()'s longer steps, before
+// lock() waits on (announced and abandonable).
+LockResult lockSoon(uint32_t offset) {
+    constexpr int kRoundMs = 2;
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        const LockResult result = journal.file.lockFor(offset, 1, kRoundMs);
+        if (result != LockResult::busy) return result;
+    }
+    return journal.file.lock(offset, 1);
+}
+
+// The write lock taken exclusively, announced on the pending byte meanwhile so that no new
+// reader comes in before it.
+LockResult lockForWriting() {
+    LockResult result = lockSoon(kPendingOffset);
+    if (result != LockResult::granted) return result;
+    result = lockSoon(kWriteLockOffset);
+    journal.file.unlock(kPendingOffset, 1);
+    return result;
+}
+
 // Takes the write lock shared once no dead writer's journal is left, rolling one back under the
 // lock taken exclusively: granted with the lock held shared.
 LockResult lockSharedAfterRecovery(bool* undone) {
     for (;;) {
-        LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, LockMode::shared);
+        LockResult result = lockForReading(journal.file, -1);
         if (result != LockResult::granted) return result;
         bool error = false;
         const bool started = journalStarted(error);
@@ -247,15 +299,30 @@ LockResult lockSharedAfterRecovery(bool* undone) {
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);
         if (error) return LockResult::lost;
         // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
-        result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+        result = lockForWriting();
         if (result != LockResult::granted) return result;
-        const bool recovered = recoverDeadWriter(undone);
+        if (!recoverDeadWriter(undone)) recoveryFailed(errno);
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);
-        if (!recovered) return LockResult::lost;
     }
 }
 
 }  // namespace
+
+LockResult lockForReading(SharedFile& journalFile, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto lock = [&](uint32_t offset) {
+        if (timeoutMs < 0) return journalFile.lock(offset, 1, LockMode::shared);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        return journalFile.lockFor(offset, 1, static_cast<int>(left.count()), LockMode::shared);
+    };
+    // Behind a pending writer: it goes first.
+    LockResult result = lock(kPendingOffset);
+    if (result != LockResult::granted) return result;
+    result = lock(kWriteLockOffset);
+    journalFile.unlock(kPendingOffset, 1);
+    return result;
+}
 
 LockResult recoverJournal(bool* undone) {
     if (undone) *undone = false;
@@ -272,7 +339,11 @@ ReadingLock::ReadingLock() {
         return;
     }
     if (!openJournal()) return;
-    result_ = lockSharedAfterRecovery(nullptr);
+    // Held already by this thread: another hold, without waiting behind a pending writer that
+    // waits for this thread.
+    result_ = journal.readingLocks > 0
+                  ? journal.file.tryLock(kWriteLockOffset, kWriteLockLength, LockMode::shared)
+                  : lockSharedAfterRecovery(nullptr);
     held_ = result_ == LockResult::granted;
     if (held_) ++journal.readingLocks;
 }
@@ -307,12 +378,9 @@ LockResult Transaction::begin() {
         return LockResult::granted;
     }
     if (!openJournal()) return LockResult::lost;
-    const LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+    const LockResult result = lockForWriting();
     if (result != LockResult::granted) return result;
-    if (!recoverDeadWriter(nullptr)) {
-        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
-        return LockResult::lost;
-    }
+    if (!recoverDeadWriter(nullptr)) recoveryFailed(errno);
     current = State{};
     current.active = true;
     current.sync = syncing();

@@ -8,10 +8,24 @@
 // The write lock. Byte 0 of wg_journal.dat in the data directory, locked exclusively, admits
 // one writer at a time: a transaction holds it from begin() to its end, every write of a data
 // file happens inside one, and the checks that decide a change are made inside it, on records
-// read under it. Readers that want one moment of several files (wg_check) take it shared for
-// their read. Lock order, outermost first:
+// read under it. Readers that want one moment of several files take it shared (the reading
+// lock) for one consistent step only: a block of a scan (the blocks read within a millisecond),
+// one link the browser follows, one wg_check read; never across a message, a key, another
+// lock's wait or output to a terminal or pipe. Lock order, outermost first:
 //
-//     shown bet -> write lock -> record 0 -> continuation record -> player record -> notice mutex
+//     shown bet -> pending byte -> write lock -> record 0 -> continuation record
+//       -> player record -> notice mutex
+//
+// Writers before new readers. Byte 1 of wg_journal.dat is the pending byte: a writer takes it
+// exclusively before it waits for the write lock and lets go of it once it holds the write
+// lock; a reader takes it shared for the moment it takes the write lock shared. So while a
+// writer waits no new reader comes in, the readers inside finish their step, and overlapping
+// readers never starve a writer (the pending lock of proven file-locking databases).
+//
+// Nothing under the write lock waits on the outside world: no terminal or pipe output, no user
+// input, no lock that may be held without bound. wg_alarm prints a player's notices under a
+// claim of its own (byte 0x10000 + the player's id of wg_journal.dat, which only another
+// wg_alarm for that player waits for) and marks each in a short transaction after printing it.
 //
 // A transaction never waits for a lock that may be held across user input (a bet shown at
 // another station): it tries it once and goes another way. Messages said inside a transaction
@@ -27,20 +41,24 @@
 //
 // Rollback puts the old bytes back, last entry first, cuts each file to its recorded length,
 // and empties the journal. When the rollback itself cannot be written the program ends with
-// "Abnormal program termination" (platform::abortProgram): the journal stays for the next
-// station to roll back.
+// "Abnormal program termination" (platform::abortProgram, status 3), after saying why when it
+// was a dead writer's change ("Unable to undo the change another station left unfinished: "
+// and the system's reason): the journal stays for the next station to roll back.
 //
 // Recovery. A journal that is not empty when its lock is had belongs to a writer that died: a
 // live writer holds the lock exclusively until its journal is empty again. So a program that
 // may write rolls such a journal back before it acts: begin() does so, and recoverJournal()
 // takes the lock shared for a moment (at login, before each scan, when a reader meets damage)
-// and does so too. A scan reads the bet file's records under the lock taken shared
-// (ReadingLock), so that it never follows a link that a live writer has half changed.
+// and does so too. A scan reads the bet file's records and follows its links under the reading
+// lock (ReadingLock), so that it never follows a link that a live writer has half changed, and
+// a link it finds broken there is first checked against a recovery.
 //
 // Durability. By default the journal protects against dying processes and failed writes, not
 // against a power loss, since nothing is synced. With WAGORA_SYNC=1 in the environment every
 // journal entry is synced before the write it protects, and the files written are synced before
-// the commit, whose emptied journal is synced too.
+// the commit, whose emptied journal is synced too. A rollback is always synced, the bytes it
+// put back and the emptied journal, whatever the environment: it is rare, and a power loss
+// after it must not leave a half-done change behind an empty journal.
 //
 // Several machines. Locks that reach the server are not enough where each machine caches the
 // files apart (a network or FUSE file system): a read under a lock could still come from this
@@ -73,6 +91,10 @@ std::string journalPath();
 // program turns it off.
 void setJournalling(bool on);
 
+// With WAGORA_SYNC=1, syncs the directory that holds path, after a file was created there or
+// renamed to path, so that the name lasts as long as the contents.
+void syncDirectoryOf(const std::string& path);
+
 // Opens the journal (creating it) when it is not open yet: false, with errno, when it can be
 // neither opened nor created.
 bool openJournal();
@@ -87,8 +109,8 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
 
 // Looks at the journal under its lock taken shared for a moment (the wait announced and
 // abandonable like lock()'s), and rolls back a dead writer's journal first. granted, with undone
-// telling whether a change was rolled back; lost when the journal cannot be opened or locked or
-// the rollback cannot be written; abandoned. Inside this thread's transaction nothing is done
+// telling whether a change was rolled back; lost when the journal cannot be opened or locked;
+// abandoned. A rollback that cannot be written ends the program (see above). Inside this thread's transaction nothing is done
 // (granted): nobody else's change can be half done then.
 LockResult recoverJournal(bool* undone = nullptr);
 
@@ -104,14 +126,19 @@ public:
     ReadingLock(const ReadingLock&) = delete;
     ReadingLock& operator=(const ReadingLock&) = delete;
 
-    // granted; lost when the journal cannot be opened or locked or a rollback cannot be
-    // written; abandoned.
+    // granted; lost when the journal cannot be opened or locked; abandoned.
     LockResult result() const { return result_; }
 
 private:
     LockResult result_ = LockResult::lost;
     bool held_ = false;
 };
+
+// The write lock of the open journal journalFile taken shared, behind a pending writer: waiting
+// like lock() when timeoutMs is negative, else like lockFor() for timeoutMs in all. Granted, the
+// caller lets go of byte 0, length 1. For wg_check's and wg_report's read, whose open of the
+// journal is their own.
+LockResult lockForReading(SharedFile& journalFile, int timeoutMs);
 
 // One change to the data files. A transaction begun while this thread's transaction runs
 // belongs to the outer one: its begin() is granted at once, its commit() only reports, and

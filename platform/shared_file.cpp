@@ -361,15 +361,24 @@ bool SharedFile::sync() {
 
 LockResult SharedFile::tryLock(uint32_t offset, uint32_t length, LockMode mode) {
     if (fd_ < 0 || length == 0) return LockResult::lost;
+    Hold* held = nullptr;
     for (Hold& hold : holds_) {
-        if (hold.offset == offset && hold.length == length) {
-            ++hold.count;
-            return LockResult::granted;
-        }
+        if (hold.offset == offset && hold.length == length) held = &hold;
+    }
+    // An exclusive hold covers a shared one; a shared hold is upgraded for an exclusive one,
+    // when no other station holds the range, until that hold ends.
+    if (held && (held->mode == LockMode::exclusive || mode == LockMode::shared)) {
+        ++held->count;
+        return LockResult::granted;
     }
     int error = setLock(fd_, lockType(mode), offset, length);
+    if (error == 0 && held) {
+        held->mode = LockMode::exclusive;
+        held->upgradedAt = held->count++;
+        return LockResult::granted;
+    }
     if (error == 0) {
-        holds_.push_back({offset, length, 1});
+        holds_.push_back({offset, length, 1, mode, 0});
         return LockResult::granted;
     }
     if (error == EAGAIN || error == EACCES) return LockResult::busy;
@@ -431,7 +440,16 @@ void SharedFile::unlock(uint32_t offset, uint32_t length) {
     auto it = std::find_if(holds_.begin(), holds_.end(), [&](const Hold& hold) {
         return hold.offset == offset && hold.length == length;
     });
-    if (it == holds_.end() || --it->count > 0) return;
+    if (it == holds_.end()) return;
+    if (--it->count > 0) {
+        // The end of the exclusive hold that upgraded a shared one: shared again.
+        if (it->count == it->upgradedAt && fd_ >= 0) {
+            setLock(fd_, F_RDLCK, it->offset, it->length);
+            it->mode = LockMode::shared;
+            it->upgradedAt = 0;
+        }
+        return;
+    }
     Hold hold = *it;
     holds_.erase(it);
     if (fd_ >= 0) release(hold);

@@ -41,7 +41,7 @@ namespace platform {
 enum class LockResult { granted, busy, lost, abandoned };
 
 // Exclusive locks serialise writers of a range; shared ones let readers in together and keep
-// writers out. This handle holds a range in one mode at a time.
+// writers out. This handle holds a range in one mode at a time, and its table keeps which.
 enum class LockMode { exclusive, shared };
 
 class SharedFile {
@@ -84,7 +84,9 @@ public:
     bool sync();                                    // fsync
 
     // One attempt at a lock of [offset, offset + length); ranges beyond the end of the file
-    // included. A range this handle already holds is granted at once and counted.
+    // included. A range this handle already holds is granted at once and counted when it is
+    // held exclusively or asked shared; held shared and asked exclusively, it is upgraded when
+    // no other handle holds it (else busy), and shared again when that hold ends.
     LockResult tryLock(uint32_t offset, uint32_t length, LockMode mode = LockMode::exclusive);
     // Retries with a short backoff (0.05, 0.1, 0.2, 0.5, 1, 2, 5, 10, 20, 50 ms, then 50 ms)
     // until granted or lost; after one second of waiting calls the waiting hook once (see
@@ -107,6 +109,8 @@ private:
         uint32_t offset;
         uint32_t length;
         int count;
+        LockMode mode;
+        int upgradedAt;  // the count of shared holds an exclusive one upgraded, else 0
     };
     int fd_ = -1;
     std::string path_;

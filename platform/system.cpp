@@ -1,10 +1,12 @@
 #include "platform/system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,26 @@ std::string createTempFile(const std::string& dir, int& fd) {
         if (errno != EEXIST) break;
     }
     return "";
+}
+
+bool isTempFileName(const std::string& name) {
+    constexpr size_t kLength = 12;  // "wg", six characters, ".tmp"
+    return name.size() == kLength && name.starts_with("wg") && name.ends_with(".tmp") &&
+           std::all_of(name.begin() + 2, name.begin() + 8, [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+std::vector<std::string> tempFilesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isTempFileName(entry->d_name)) names.emplace_back(entry->d_name);
+    }
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -13,6 +14,11 @@ std::optional<std::string> getEnv(const char* name);
 // Creates a new file with a unique name in dir (mode 0666, umask applies) and returns its
 // path, or an empty string; fd receives the open descriptor.
 std::string createTempFile(const std::string& dir, int& fd);
+// Whether name (without a directory) is one createTempFile gives: "wg", six of a-z and 0-9,
+// ".tmp". No data file is named so.
+bool isTempFileName(const std::string& name);
+// The names in dir (empty: the working directory) that isTempFileName accepts.
+std::vector<std::string> tempFilesIn(const std::string& dir);
 bool renameFile(const std::string& from, const std::string& to);
 bool deleteFile(const std::string& path);
 

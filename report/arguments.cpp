@@ -1,5 +1,7 @@
 #include "report/arguments.h"
 
+#include "platform/wait_option.h"
+
 namespace report {
 
 namespace {
@@ -31,6 +33,11 @@ std::optional<Arguments> parseArguments(const std::vector<std::string>& words) {
                 arguments.format =
                     word == "--csv" ? Arguments::Format::csv : Arguments::Format::json;
             }
+        } else if (word == "--wait") {
+            const std::optional<int> seconds =
+                i + 1 < words.size() ? platform::parseWaitSeconds(words[++i]) : std::nullopt;
+            if (!seconds) return std::nullopt;
+            arguments.waitSeconds = *seconds;
         } else if (word.size() > 1 && word[0] == '-') {
             return std::nullopt;
         } else {

@@ -87,10 +87,11 @@ int runReport(const Arguments& arguments, const std::string& directory, std::FIL
               std::FILE* err) {
     check::ReadError error;
     check::Snapshot snapshot;
-    const std::optional<check::Report> checked = check::checkDirectory(directory, error, &snapshot);
+    const std::optional<check::Report> checked =
+        check::checkDirectory(directory, error, &snapshot, arguments.waitSeconds);
     if (!checked) {
         std::fprintf(err, "wg_report: %s\n", error.message.c_str());
-        return kFailed;
+        return error.timedOut ? kTimedOut : kFailed;
     }
     const bool utf8 = platform::localeIsUtf8();
     if (!checked->sound()) {

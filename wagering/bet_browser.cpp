@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "accounts/current_player.h"
 #include "bets/bet_buffer.h"
@@ -34,10 +35,27 @@ void warn(const std::string& text) {
     messageBox(text, mfWarning | mfOKButton);
 }
 
+// What read() reads, read between changes (under the reading lock), so that no link in it is
+// half changed by a live writer; nullopt, said, when the lock cannot be had.
+template <class Read>
+auto betweenChanges(Read read) -> std::optional<decltype(read())> {
+    const platform::ReadingLock lock;
+    if (lock.result() != platform::LockResult::granted) {
+        platform::showLockFailure(lock.result());
+        return std::nullopt;
+    }
+    return read();
+}
+
 // A link read from the file: a record the file holds. The header read at the start of the chain
 // may be older than a bet appended since, so a link beyond it is checked against a fresh one.
-bool linkInFile(int16_t link, BetFileHeader& header) {
-    if (link > header.lastRecord) header = readBetHeader();
+// nullopt when the lock for that read cannot be had (said).
+std::optional<bool> linkInFile(int16_t link, BetFileHeader& header) {
+    if (link > header.lastRecord) {
+        const std::optional<BetFileHeader> fresh = betweenChanges(readBetHeader);
+        if (!fresh) return std::nullopt;
+        header = *fresh;
+    }
     return link >= 1 && link <= header.lastRecord;
 }
 
@@ -108,7 +126,12 @@ Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
     // one's waits give up at once.
     platform::beginNextAction();
     const int16_t viewer = CurrentPlayer.id;
-    const BetRecord bet = readBet(e);
+    const std::optional<BetRecord> read = betweenChanges([e] { return readBet(e); });
+    if (!read) {
+        unlockBetRecord(e);
+        return Walk::endScan;
+    }
+    const BetRecord bet = *read;
     const BetScanFields fields = scanFieldsOf(bet);
     // A bet that left the chain while this station waited for it (settled at another station)
     // links into another chain; the copy's link still names the bet that followed it here.
@@ -140,7 +163,12 @@ Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
     }
     // Links change under record 0 while the bet is shown (a bet appended after it, its successor
     // settled); the record as it stands now names the next bet. A wager was booked on Next.
-    next = readBet(e).nextLink;
+    const std::optional<BetRecord> now = betweenChanges([e] { return readBet(e); });
+    if (!now) {
+        unlockBetRecord(e);
+        return Walk::endScan;
+    }
+    next = now->nextLink;
     if (filter == scReferee) {
         status = settleBet(e, displayData.refereeChoice,
                            PoolOutcome{displayData.selectedOutcome, winnersOnOutcome});
@@ -156,10 +184,17 @@ Walk visitBet(ScanFilter filter, int category, int16_t e, int16_t& next) {
 // its copy; without a copy (a share that refuses to read a locked range) the rest of the chain
 // is passed over.
 Walk walkCategory(ScanFilter filter, int category, BetReadAhead& ahead) {
-    BetFileHeader header = readBetHeader();
+    const std::optional<BetFileHeader> start = betweenChanges(readBetHeader);
+    if (!start) return Walk::endScan;
+    BetFileHeader header = *start;
     int16_t e = filter == scSettled ? header.settledHead : header.categoryHead[category];
     for (int steps = 0; e != 0; ++steps) {
-        if (!linkInFile(e, header) || steps > header.lastRecord) {
+        const std::optional<bool> inFile = linkInFile(e, header);
+        if (!inFile) {
+            ahead.drop();
+            return Walk::endScan;
+        }
+        if (!*inFile || steps > header.lastRecord) {
             ahead.drop();
             reportDamage();
             return Walk::endScan;

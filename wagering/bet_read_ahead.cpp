@@ -6,13 +6,24 @@
 #include "bets/bet_store.h"
 #include "platform/little_endian.h"
 
+namespace {
+
+// How long a scan holds the reading lock: a writer waits this long at most, and a scan of the
+// 30,000-bet data takes it a few times.
+constexpr auto kReadingStep = std::chrono::milliseconds(1);
+
+}  // namespace
+
 BetReadAhead::BetReadAhead() : block(static_cast<size_t>(kRecords) * kBetRecordSize) {}
 
 const uint8_t* BetReadAhead::record(int16_t n) {
     if (n < first || n >= first + count) {
         first = n;
         count = 0;
+        const auto now = std::chrono::steady_clock::now();
+        if (betweenChanges && now - lockedAt >= kReadingStep) betweenChanges.reset();
         if (!betweenChanges) {
+            lockedAt = now;
             betweenChanges.emplace();
             lockResult_ = betweenChanges->result();
             if (lockResult_ != platform::LockResult::granted) {

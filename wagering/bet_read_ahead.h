@@ -1,11 +1,14 @@
 // Bet records read ahead in blocks, without record locks, for a walk that passes over most of
 // what it reads: the browser filters on these copies and locks (and reads again) only the bets
-// it is about to show. From its first block until drop() it holds the write lock shared
+// it is about to show. It reads each block under the write lock taken shared
 // (platform::ReadingLock), so that what the walk reads (links, continuation records) is never a
-// live writer's half-done change. A copy is as old as the block it came from, so a walk drops
-// the block, and the lock with it, whenever it stops for a record lock, a message or the player.
+// live writer's half-done change; the lock is held for one step, the blocks read within a
+// millisecond, so that a pending writer waits no longer. A copy is as old as the block it came
+// from, so a walk drops the block, and the lock with it, whenever it stops for a record lock, a
+// message or the player.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,6 +37,7 @@ private:
     int count = 0;  // whole records held
     platform::LockResult lockResult_ = platform::LockResult::granted;
     std::optional<platform::ReadingLock> betweenChanges;
+    std::chrono::steady_clock::time_point lockedAt;
 };
 
 // The fields a scan tests, from a record's bytes.

@@ -88,7 +88,7 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
 
     ProcessRun usage = runProcess({root + "/usr/bin/wg_alarm"});
     EXPECT_EQ(usage.status, 255);
-    EXPECT_EQ(usage.out, "Usage:  wg_alarm [-w] <id#>\n");
+    EXPECT_EQ(usage.out, "Usage:  wg_alarm [-w] [--wait SECONDS] <id#>\n");
 
     // A directory where no station has started: nothing to check, and the setup file is named.
     ScratchDir empty;

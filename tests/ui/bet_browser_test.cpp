@@ -274,42 +274,31 @@ TEST_F(BetBrowserTest, ABetSettledWhileTheScanWaitsForItIsPassedOverAndLetGo) {
     EXPECT_EQ(+stored(1).result, brTrue) << "settled once, by the other station";
 }
 
-// Another station's settlement of bet 2 (of 1 -> 2 -> 3), begun once this station's scan has
-// begun its walk (its header read, after start() arms it): it takes the write lock and writes
-// bet 2, which no longer leads on to bet 3; finish() writes the rest (bet 1's link past bet 2)
-// and lets the write lock go.
+// Another station's settlement of bet 2 (of 1 -> 2 -> 3), begun by start() just before this
+// station's scan starts: it takes the write lock and writes bet 2, which no longer leads on to
+// bet 3; finish() writes the rest (bet 1's link past bet 2) and lets the write lock go.
 class HalfDoneSettlement {
 public:
-    explicit HalfDoneSettlement(const std::string& betsPath) : betsPath(betsPath) {
+    explicit HalfDoneSettlement(const std::string& betsPath) {
         BetRecord settled = bet(0, bob, cy, bsSettled);
         settled.result = brTrue;
         after = betFile({{bet(0, bob, dee), {}}, {settled, {}}, {bet(0, bob, cy), {}}}, 2);
         EXPECT_TRUE(bets.open(betsPath, false));
-        platform::setTransferHook([this](const platform::SharedFile& file,
-                                         platform::Transfer transfer, uint32_t offset,
-                                         size_t) -> std::optional<platform::TransferFault> {
-            if (transfer == platform::Transfer::read && file.path() == this->betsPath &&
-                &file != &bets && offset == 0 && armed.exchange(false)) {
-                EXPECT_TRUE(journal.open(platform::journalPath(), false));
-                EXPECT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
-                bets.writeAt(betRecordOffset(2), after.data() + betRecordOffset(2), kBetRecordSize);
-            }
-            return std::nullopt;
-        });
     }
-    ~HalfDoneSettlement() { platform::setTransferHook(nullptr); }
-    void start() { armed = true; }
+    void start() {
+        EXPECT_TRUE(journal.open(platform::journalPath(), false));
+        EXPECT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
+        bets.writeAt(betRecordOffset(2), after.data() + betRecordOffset(2), kBetRecordSize);
+    }
     void finish() {
         bets.writeAt(0, after.data(), after.size());
         journal.unlock(0, 1);
     }
 
 private:
-    std::string betsPath;
     std::string after;
     platform::SharedFile bets;
     platform::SharedFile journal;
-    std::atomic<bool> armed{false};
 };
 
 // Cy, who referees bets 2 and 3, starts a Referee scan of every category while another
@@ -393,6 +382,35 @@ TEST_F(BetBrowserTest, ABetAppendedWhileTheLastOneIsShownComesNext) {
             unlockBetRecord(appended.number);
         })
         .type("\n")
+        .check(expectSeen("#2"))
+        .type("\n")
+        .check(expectSeen("end"))
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+// Another station's append stops (Ctrl-Z, a full disk's wait) right after it wrote the old
+// tail's link to a record the file does not hold yet: Next waits for the change to land and
+// shows the new bet; the link is never read half changed.
+TEST_F(BetBrowserTest, NextDuringAnotherStationsStoppedAppendShowsTheNewBet) {
+    store({{bet(0, bob, cy), {}}});
+    const std::string after = betFile({{bet(0, bob, cy), {}}, {bet(0, dee, cy), {}}}, 2);
+    platform::SharedFile journal;
+    platform::SharedFile bets;
+    ASSERT_TRUE(bets.open(betsPath, false));
+    scanAllAs(eve)
+        .check([&](const MemoryBackend& s) {
+            EXPECT_EQ(seen(s), "#1");
+            ASSERT_TRUE(journal.open(platform::journalPath(), false));
+            ASSERT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
+            bets.writeAt(betRecordOffset(1), after.data() + betRecordOffset(1), kBetRecordSize);
+        })
+        .type("\n")
+        .check([&](const MemoryBackend& s) {
+            EXPECT_FALSE(shows(s, "The bet file is damaged.")) << dump(s);
+            bets.writeAt(0, after.data(), after.size());
+            journal.unlock(0, 1);
+        })
         .check(expectSeen("#2"))
         .type("\n")
         .check(expectSeen("end"))

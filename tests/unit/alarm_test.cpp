@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,16 +217,17 @@ TEST_F(AlarmRunTest, ANoticeFileThatCannotBeWrittenIsShownUnmarked) {
 
 TEST_F(AlarmRunTest, ANoticeAnotherRunShowsMeanwhileIsNotShownAgain) {
     writeFile(notice(" 12.50", 5, 'W'));
-    // Another run for player 5 holds the mutex, shows the notice and marks it done while this
-    // run has read the file and waits to show it.
+    // Another run for player 5 holds the claim, shows the notice and marks it done while this
+    // run waits for the claim.
     platform::SharedFile other;
-    ASSERT_TRUE(other.open(path, false));
-    ASSERT_EQ(other.tryLock(notices::noticeMutexOffset, notices::noticeMutexLength),
-              platform::LockResult::granted);
+    ASSERT_TRUE(other.open(platform::journalPath(), true));
+    ASSERT_EQ(other.tryLock(alarm_tool::claimOffset(5), 1), platform::LockResult::granted);
+    platform::SharedFile file;
+    ASSERT_TRUE(file.open(path, false));
     std::thread otherRun([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        other.writeAt(notices::noticeKindOffset, &notices::nkDone, 1);
-        other.unlock(notices::noticeMutexOffset, notices::noticeMutexLength);
+        file.writeAt(notices::noticeKindOffset, &notices::nkDone, 1);
+        other.unlock(alarm_tool::claimOffset(5), 1);
     });
     EXPECT_EQ(run(5).out, "");
     otherRun.join();
@@ -282,6 +288,20 @@ TEST_F(AlarmRunTest, CompactionKeepsWhatIsNotDoneInItsOrder) {
     EXPECT_EQ(contents(path), notice("  2.00", 3, 'W') + notice("1994/06/05-10", 0, 'R') +
                                   notice("  5.00", 8, 'Q'));
     EXPECT_EQ(dataFiles(), 1);
+}
+
+// Copies that compactions killed while copying left are removed by the next; nothing else.
+TEST_F(AlarmRunTest, CompactionRemovesTheCopiesOfInterruptedCompactions) {
+    writeFile(notice("  2.00", 3, 'W'));
+    for (const char* name : {"wgab12cd.tmp", "wg0000zz.tmp", "wgAB12cd.tmp", "wgab12cd.tmp.1"}) {
+        std::ofstream(dir.file(name)) << "copy";
+    }
+    EXPECT_EQ(run(0).out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wgab12cd.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("wg0000zz.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("wgAB12cd.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("wgab12cd.tmp.1")));
+    EXPECT_EQ(contents(path), notice("  2.00", 3, 'W'));
 }
 
 TEST_F(AlarmRunTest, ACompactionOfMegabytesKeepsEveryRecordInItsPlace) {
@@ -358,10 +378,13 @@ TEST(WgAlarmBinary, UsageAndStatus) {
     };
     const std::string win = notice(" 12.50", 5, 'W');
     const std::string done = notice(" 12.50", 5, 'D');
-    const std::string usage = "Usage:  wg_alarm [-w] <id#>\n";
+    const std::string usage = "Usage:  wg_alarm [-w] [--wait SECONDS] <id#>\n";
     const Case cases[] = {
         {{"-w"}, 255, usage, win + done},
         {{}, 255, usage, win + done},
+        {{"--wait", "x", "5"}, 255, usage, win + done},
+        {{"5", "--wait"}, 255, usage, win + done},
+        {{"--wait", "2", "-s", "5"}, 0, "\nYou have won $         12.50!\n", done + done},
         {{"-s", "5"}, 0, "\nYou have won $         12.50!\n", done + done},
         {{"-s", "abc"}, 0, "", win},  // id 0: compacted
         {{"-S", "65536"}, 0, "", win},
@@ -380,6 +403,243 @@ TEST(WgAlarmBinary, UsageAndStatus) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A directory that is not there is an error; one without data files is left as it is.
+TEST(WgAlarmBinary, AMissingDirectoryIsAnErrorAndAnEmptyOneStaysEmpty) {
+    ScratchDir dir;
+    ProcessRun run = runWgAlarm({"-s", "5"}, dir.file("missing"));
+    EXPECT_EQ(run.status, alarm_tool::kStatusUnusable);
+    EXPECT_EQ(run.err, "wg_alarm: cannot use the data directory " + dir.file("missing") +
+                           "/: No such file or directory\n");
+    run = runWgAlarm({"-s", "0"}, dir.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing is made in it";
+}
+
+// A data directory with one due notice of player 5 and a dead station's journal whose entry
+// puts back wg_bets.dat's first bytes.
+class AlarmRecoveryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(dir.file(notices::noticeFileName), std::ios::binary)
+            << notice(" 12.50", 5, 'W');
+        std::ofstream(dir.file("wg_bets.dat"), std::ios::binary) << "changed";
+        platform::JournalEntry entry;
+        entry.file = "wg_bets.dat";
+        entry.offset = 0;
+        entry.length = 7;
+        entry.fileLength = 7;
+        entry.oldBytes = {'o', 'r', 'i', 'g', 'i', 'n', 'l'};
+        std::vector<uint8_t> journal = platform::encodeJournalHeader(42);
+        const std::vector<uint8_t> encoded = platform::encodeJournalEntry(entry, 42);
+        journal.insert(journal.end(), encoded.begin(), encoded.end());
+        std::ofstream(dir.file(platform::kJournalFileName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(journal.data()),
+                   static_cast<std::streamsize>(journal.size()));
+    }
+    ScratchDir dir;
+};
+
+// wg_alarm with args in directory, WAGORA_SYNC set to sync (or unset), under strace tracing
+// the calls calls; what strace wrote, or nullopt when strace cannot trace here.
+std::optional<std::string> tracedWgAlarm(const std::vector<std::string>& args,
+                                         const std::string& directory,
+                                         const std::optional<std::string>& sync,
+                                         const std::string& calls) {
+    if (runProcess({"strace", "-o", "/dev/null", "true"}).status != 0) return std::nullopt;
+    const std::string log = directory + "/../strace-" + std::to_string(::getpid()) + ".log";
+    std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=" + calls, "-o", log};
+    const std::vector<std::string> alarm = wgAlarmCommand(args);
+    command.insert(command.end(), alarm.begin(), alarm.end());
+    const ProcessRun run = runProcess(command, {{"WAGORA", directory}, {"WAGORA_SYNC", sync}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string traced = contents(log);
+    std::filesystem::remove(log);
+    return traced;
+}
+
+// Counted with strace: the rollback syncs what it put back and the emptied journal though
+// WAGORA_SYNC is not set.
+TEST_F(AlarmRecoveryTest, ARollbackIsSyncedWithoutWagoraSync) {
+    const std::optional<std::string> log =
+        tracedWgAlarm({"-s", "5"}, dir.path(), std::nullopt, "fsync,fdatasync");
+    if (!log) GTEST_SKIP() << "strace cannot trace here";
+    EXPECT_EQ(contents(dir.file("wg_bets.dat")), "originl");
+    const std::string& traced = *log;
+    size_t syncs = 0;
+    for (size_t at = 0; (at = traced.find("sync(", at)) != std::string::npos; ++at) ++syncs;
+    EXPECT_GE(syncs, 2u) << traced;
+}
+
+// With WAGORA_SYNC=1 the compaction's rename is made durable: the directory is synced after it.
+TEST(WgAlarmBinary, WithWagoraSyncTheCompactionSyncsTheDirectory) {
+    ScratchDir dir;
+    std::ofstream(dir.file(notices::noticeFileName), std::ios::binary) << notice(" 12.50", 5, 'D');
+    const std::optional<std::string> log =
+        tracedWgAlarm({"-s", "0"}, dir.path(), "1", "openat,fsync,rename");
+    if (!log) GTEST_SKIP() << "strace cannot trace here";
+    const size_t renamed = log->find("rename(");
+    ASSERT_NE(renamed, std::string::npos) << *log;
+    const size_t directory = log->find("O_DIRECTORY", renamed);
+    ASSERT_NE(directory, std::string::npos) << *log;
+    EXPECT_NE(log->find("fsync(", directory), std::string::npos) << *log;
+    EXPECT_EQ(contents(dir.file(notices::noticeFileName)), "");
+}
+
+// A rollback that cannot be written (the file it names cannot be opened for writing) ends the
+// run with status 3 and its cause; the journal stays, nothing is shown.
+TEST_F(AlarmRecoveryTest, ARollbackThatCannotBeWrittenFailsWithItsCause) {
+    std::filesystem::remove(dir.file("wg_bets.dat"));
+    std::filesystem::create_directory(dir.file("wg_bets.dat"));
+    const std::string journal = contents(dir.file(platform::kJournalFileName));
+    const ProcessRun run = runWgAlarm({"-s", "5"}, dir.path());
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("wg_alarm: Unable to undo the change another station left unfinished: "
+                           "Is a directory."),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(contents(dir.file(platform::kJournalFileName)), journal);
+}
+
+// Another station stopped inside its change: the run gives up after --wait with its status.
+TEST(WgAlarmBinary, AStationStoppedInItsChangeIsWaitedForAsLongAsWaitSays) {
+    ScratchDir dir;
+    std::ofstream(dir.file(notices::noticeFileName), std::ios::binary) << notice(" 12.50", 5, 'W');
+    platform::SharedFile journal;
+    ASSERT_TRUE(journal.open(dir.file(platform::kJournalFileName), true));
+    ASSERT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
+    const ProcessRun run = runWgAlarm({"--wait", "1", "-s", "5"}, dir.path());
+    EXPECT_EQ(run.status, alarm_tool::kStatusTimedOut);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("wg_alarm: another station has held the data for 1 s; giving up.\n"),
+              std::string::npos)
+        << run.err;
+}
+
+// N notices of player 5, each with an amount of its own, and the line each prints.
+struct ManyNotices {
+    explicit ManyNotices(int count) {
+        for (int i = 1; i <= count; ++i) {
+            char amount[14];
+            std::snprintf(amount, sizeof amount, "%d.00", i);
+            file += notice(amount, 5, 'W');
+            char line[64];
+            std::snprintf(line, sizeof line, "You have won $%14s!", amount);
+            lines.push_back(line);
+        }
+    }
+    // How many of the lines text holds, each counted once a time it holds it.
+    std::vector<int> counts(const std::string& text) const {
+        std::vector<int> seen(lines.size());
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = text.substr(start, end - start);
+            const auto at = std::find(lines.begin(), lines.end(), line);
+            if (at != lines.end()) ++seen[static_cast<size_t>(at - lines.begin())];
+        }
+        return seen;
+    }
+    std::string file;
+    std::vector<std::string> lines;
+};
+
+// Waits until a pipe holds at least bytes unread; false after ten seconds.
+bool pipeFills(int readEnd, int bytes) {
+    for (int i = 0; i < 1000; ++i) {
+        int unread = 0;
+        if (::ioctl(readEnd, FIONREAD, &unread) == 0 && unread >= bytes) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::string drain(int readEnd) {
+    std::string text;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    return text;
+}
+
+// wg_alarm -s writes into a pipe that nobody reads: while it is stopped there, a booking of
+// another player (a transaction that appends a notice under the mutex) goes through.
+TEST(WgAlarmBinary, ABookingIsNotHeldUpByARunWhoseOutputNobodyReads) {
+    ScratchDir dir;
+    const std::string path = dir.file(notices::noticeFileName);
+    const ManyNotices many(5000);  // far more than a pipe holds
+    std::ofstream(path, std::ios::binary) << many.file;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    std::FILE* err = std::tmpfile();
+    const pid_t alarm = startWgAlarm({"-s", "5"}, dir.path(), out[1], ::fileno(err));
+    ::close(out[1]);
+    ASSERT_TRUE(pipeFills(out[0], 60000));
+
+    const pid_t booking = ::fork();
+    ASSERT_GE(booking, 0);
+    if (booking == 0) {
+        platform::useJournalIn(dir.path() + "/");
+        ::_exit(notices::appendNotice(path, 1.0f, 6, 'W') ? 0 : 1);
+    }
+    int status = -1;
+    for (int i = 0; i < 1000 && ::waitpid(booking, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (status == -1) {
+        ::kill(booking, SIGKILL);
+        waitForExit(booking);
+        ADD_FAILURE() << "the booking waited for wg_alarm's output";
+    } else {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string shown = drain(out[0]);
+    ::close(out[0]);
+    EXPECT_EQ(waitForExit(alarm), 0) << readBack(err);
+    EXPECT_EQ(many.counts(shown), std::vector<int>(many.lines.size(), 1));
+}
+
+// Two runs for one player at once show each notice once between them.
+TEST(WgAlarmBinary, TwoRunsForOnePlayerShowEachNoticeOnce) {
+    ScratchDir dir;
+    const ManyNotices many(2000);
+    std::ofstream(dir.file(notices::noticeFileName), std::ios::binary) << many.file;
+    std::FILE* out[2] = {std::tmpfile(), std::tmpfile()};
+    std::FILE* err = std::tmpfile();
+    pid_t runs[2];
+    for (int i = 0; i < 2; ++i) {
+        runs[i] = startWgAlarm({"-s", "5"}, dir.path(), ::fileno(out[i]), ::fileno(err));
+    }
+    for (const pid_t pid : runs) EXPECT_EQ(waitForExit(pid), 0);
+    EXPECT_EQ(many.counts(readBack(out[0]) + readBack(out[1])),
+              std::vector<int>(many.lines.size(), 1))
+        << readBack(err);
+}
+
+// A run killed while it prints leaves what it has not marked done for the next run.
+TEST(WgAlarmBinary, ARunKilledWhileItPrintsLeavesItsNoticesForTheNext) {
+    ScratchDir dir;
+    const ManyNotices many(3000);
+    std::ofstream(dir.file(notices::noticeFileName), std::ios::binary) << many.file;
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    std::FILE* err = std::tmpfile();
+    const pid_t killed = startWgAlarm({"-s", "5"}, dir.path(), out[1], ::fileno(err));
+    ::close(out[1]);
+    ASSERT_TRUE(pipeFills(out[0], 60000));
+    ::kill(killed, SIGKILL);
+    waitForExit(killed);
+    const std::string first = drain(out[0]);
+    ::close(out[0]);
+    const ProcessRun next = runWgAlarm({"-s", "5"}, dir.path());
+    EXPECT_EQ(next.status, 0);
+    const std::vector<int> before = many.counts(first);
+    const std::vector<int> after = many.counts(next.out);
+    for (size_t i = 0; i < many.lines.size(); ++i) {
+        EXPECT_GE(before[i] + after[i], 1) << many.lines[i] << " was never shown";
+        EXPECT_LE(after[i], 1) << many.lines[i];
+    }
 }
 
 }  // namespace

@@ -67,14 +67,17 @@ TEST_F(Abandoning, AnOperationWaitingForRecordZeroWritesNothing) {
     }
 }
 
-TEST_F(Abandoning, AppendingGivesUpTheRecordItWouldHandOutAndRecordZero) {
-    holdElsewhere(1);  // a station shows the record the allocation would hand out
+// A station whose header was stale shows lastRecord + 1 and waits for the write lock: the
+// append tries that record once and ends saying so, instead of waiting for it.
+TEST_F(Abandoning, AppendingNeverWaitsForTheRecordItWouldHandOut) {
+    holdElsewhere(1);
     BetRecord bet = draftBet(0);
     const std::vector<uint8_t> before = betFileBytes();
     {
         platform::ActionScope action;
-        EXPECT_EQ(appendNewBet(bet), BetStatus::abandoned);
+        EXPECT_EQ(appendNewBet(bet), BetStatus::inUse);
     }
+    EXPECT_EQ(messages, std::vector<std::string>{"Bet #1 is in use at another station."});
     EXPECT_EQ(betFileBytes(), before);
     EXPECT_FALSE(lockedHere(0));
 }

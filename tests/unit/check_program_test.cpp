@@ -11,6 +11,7 @@
 
 #include "check_data_dir.h"
 #include "platform/journal_format.h"
+#include "platform/shared_file.h"
 #include "tests/unit/console_program.h"
 #include "tests/unit/python_reading.h"
 
@@ -62,13 +63,9 @@ TEST(CheckProgram, ABrokenInvariantIsALineAndGivesOne) {
     EXPECT_NE(run.out.find("(done 1): 1 broken\n"), std::string::npos) << run.out;
 }
 
-// A station died in the middle of a change (the bet file's unsettledCount written, the chains
-// not): the journal holds the count's old bytes. wg_check checks the files as the next station
-// will leave them, names the change, and writes nothing.
-TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStation) {
-    CheckDataDir data;
-    data.header.unsettledCount = 5;
-    data.write();
+// A journal whose one entry saves the old bytes of the bet file's unsettledCount (3), as a
+// station that changed it left it; its bytes.
+std::vector<uint8_t> writeUnfinishedCount(const CheckDataDir& data) {
     platform::JournalEntry entry{"wg_bets.dat", 264, 2, 0, {3, 0}};
     entry.fileLength = fileText(data.dir.file("wg_bets.dat")).size();
     std::vector<uint8_t> journal = platform::encodeJournalHeader(7);
@@ -77,6 +74,17 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
     std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
         .write(reinterpret_cast<const char*>(journal.data()),
                static_cast<std::streamsize>(journal.size()));
+    return journal;
+}
+
+// A station died in the middle of a change (the bet file's unsettledCount written, the chains
+// not): the journal holds the count's old bytes. wg_check checks the files as the next station
+// will leave them, names the change, and writes nothing.
+TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStation) {
+    CheckDataDir data;
+    data.header.unsettledCount = 5;
+    data.write();
+    const std::vector<uint8_t> journal = writeUnfinishedCount(data);
     std::vector<std::string> before;
     for (const char* file : kDataFiles) before.push_back(fileText(data.dir.file(file)));
 
@@ -97,6 +105,42 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
     }
     EXPECT_EQ(fileText(data.dir.file(platform::kJournalFileName)),
               std::string(journal.begin(), journal.end()));
+}
+
+// A live station is in the middle of a change (its journal written, the write lock held):
+// wg_check waits --wait seconds for it, then says so with status 4, and calls nothing unfinished.
+TEST(CheckProgram, ALiveWritersChangeIsWaitedForThenNamedWithItsOwnStatus) {
+    CheckDataDir data;
+    data.write();
+    writeUnfinishedCount(data);
+    platform::SharedFile writer;
+    ASSERT_TRUE(writer.open(data.dir.file(platform::kJournalFileName), false));
+    ASSERT_EQ(writer.tryLock(0, 1), platform::LockResult::granted);
+
+    const ProcessRun text = runWgCheck({"--wait", "1", data.dir.path()});
+    EXPECT_EQ(text.status, 4);
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err, "wg_check: a station has held the write lock for 1 s\n");
+    const ProcessRun json = runWgCheck({"--json", "--wait", "0", data.dir.path()});
+    EXPECT_EQ(json.status, 4);
+    EXPECT_EQ(parsedJson(json.out), "4 0 a station has held the write lock for 0 s\n");
+}
+
+// A compaction killed while copying left its copy: named, not a finding.
+TEST(CheckProgram, ACopyAnInterruptedCompactionLeftIsNamed) {
+    CheckDataDir data;
+    data.write();
+    std::ofstream(data.dir.file("wgab12cd.tmp")) << "copy";
+    const ProcessRun text = runWgCheck({data.dir.path()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n') + 1),
+              "wgab12cd.tmp: a copy an interrupted compaction of the notices left; the next "
+              "compaction removes it\n");
+    const ProcessRun json = runWgCheck({"--json", data.dir.path()});
+    EXPECT_EQ(pythonReads(json.out,
+                          "import json, sys\n"
+                          "print(json.load(open(sys.argv[1], encoding='utf-8'))['strays'])"),
+              "['wgab12cd.tmp']\n");
 }
 
 TEST(CheckProgram, TheDirectoryComesFromTheArgumentElseFromWagora) {
@@ -173,10 +217,11 @@ TEST(CheckProgram, NamesReadAsTheScreenShowsThem) {
 
 TEST(CheckProgram, AnUnknownOptionGivesTheUsage) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-x"}, std::vector<std::string>{"a", "b"}}) {
+         {std::vector<std::string>{"-x"}, std::vector<std::string>{"a", "b"},
+          std::vector<std::string>{"--wait", "soon"}}) {
         ProcessRun run = runWgCheck(args);
         EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_EQ(run.err, "Usage:  wg_check [--json] [directory]\n");
+        EXPECT_EQ(run.err, "Usage:  wg_check [--json] [--wait SECONDS] [directory]\n");
     }
 }
 

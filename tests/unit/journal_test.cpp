@@ -3,13 +3,16 @@
 #include "platform/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -228,6 +231,56 @@ TEST_F(JournalTest, AStationThatDiesLeavesItsChangeForTheNextOneToUndo) {
         EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
         EXPECT_FALSE(undone) << "nothing left to undo";
     }
+}
+
+// Readers in other processes hold the reading lock one after the other, always one of them
+// inside: a writer waits only for the steps that have begun when it comes, however long they go
+// on. Counted in the readers' steps, not in time.
+TEST_F(JournalTest, AWriterGetsTheLockBetweenTheStepsOfReadersThatNeverLeaveAGap) {
+    constexpr int kReaders = 3;
+    constexpr int kStepsEach = 400;  // 2 ms each: the readers give up long after a fair writer
+    struct Shared {
+        std::atomic<int> steps{0};
+        std::atomic<bool> stop{false};
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    Shared* shared = new (memory) Shared;
+    std::vector<pid_t> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::usleep(static_cast<useconds_t>(r * 700));  // staggered, so that they overlap
+            for (int i = 0; i < kStepsEach && !shared->stop; ++i) {
+                const platform::ReadingLock step;
+                if (step.result() != LockResult::granted) ::_exit(1);
+                ::usleep(2000);
+                ++shared->steps;
+            }
+            ::_exit(0);
+        }
+        readers.push_back(pid);
+    }
+    while (shared->steps < 3 * kReaders) ::usleep(1000);
+    for (int write = 0; write < 5; ++write) {
+        SCOPED_TRACE("write " + std::to_string(write));
+        const int before = shared->steps;
+        Transaction transaction;
+        ASSERT_EQ(transaction.begin(), LockResult::granted);
+        const int waitedFor = shared->steps - before;
+        EXPECT_LE(waitedFor, 2 * kReaders) << "readers kept coming in before the writer";
+        EXPECT_TRUE(transaction.commit());
+        ::usleep(5000);
+    }
+    shared->stop = true;
+    for (const pid_t pid : readers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ::munmap(memory, sizeof(Shared));
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "check_data_dir.h"
+#include "platform/journal_format.h"
+#include "platform/shared_file.h"
 #include "report/arguments.h"
+#include "report/report_run.h"
 #include "tests/unit/console_program.h"
 #include "tests/unit/python_reading.h"
 
@@ -108,6 +111,21 @@ TEST(ReportProgram, ThePageIsWrittenWholeWhereItIsAsked) {
     EXPECT_EQ(nowhere.err.rfind("wg_report: cannot write " + web.file("no/such/dir/page.html"), 0),
               0u)
         << nowhere.err;
+}
+
+// A station stopped in the middle of a change: the report waits --wait seconds, then gives 4.
+TEST(ReportProgram, AStationHoldingTheWriteLockIsWaitedForAsLongAsWaitSays) {
+    CheckDataDir data;
+    sound(data);
+    platform::SharedFile writer;
+    ASSERT_TRUE(writer.open(data.dir.file(platform::kJournalFileName), true));
+    ASSERT_EQ(writer.tryLock(0, 1), platform::LockResult::granted);
+    const ProcessRun run = runWgReport({"--wait", "1", data.dir.path()});
+    EXPECT_EQ(run.status, report::kTimedOut);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "wg_report: a station has held the write lock for 1 s\n");
+    writer.unlock(0, 1);
+    EXPECT_EQ(runWgReport({"--wait", "1", data.dir.path()}).status, 0);
 }
 
 TEST(ReportProgram, DamageAnUnknownPlayerAndAMissingDirectoryGiveTwo) {

@@ -269,6 +269,31 @@ TEST_F(SharedFileTest, NestedLockKeepsTheHoldUntilTheLastUnlock) {
     EXPECT_EQ(holder.tryLock(0, kRecord), LockResult::busy);
 }
 
+// The table keeps each range's mode: a shared hold asked exclusively is upgraded only when no
+// other handle holds the range, and is shared again when the exclusive hold ends.
+TEST_F(SharedFileTest, AHeldRangeKeepsItsModeAndIsUpgradedOnlyWhenNobodyElseHoldsIt) {
+    using platform::LockMode;
+    SharedFile holder = openFile();
+    SharedFile other = openFile();
+    ASSERT_EQ(holder.tryLock(0, 1, LockMode::shared), LockResult::granted);
+    ASSERT_EQ(other.tryLock(0, 1, LockMode::shared), LockResult::granted);
+    EXPECT_EQ(holder.tryLock(0, 1), LockResult::busy) << "another reader is in";
+    other.unlock(0, 1);
+
+    ASSERT_EQ(holder.tryLock(0, 1), LockResult::granted);
+    EXPECT_EQ(other.tryLock(0, 1, LockMode::shared), LockResult::busy) << "upgraded";
+    EXPECT_EQ(holder.tryLock(0, 1, LockMode::shared), LockResult::granted) << "covered";
+    holder.unlock(0, 1);
+    EXPECT_EQ(other.tryLock(0, 1, LockMode::shared), LockResult::busy);
+    holder.unlock(0, 1);  // the exclusive hold ends: shared again
+    EXPECT_EQ(other.tryLock(0, 1), LockResult::busy);
+    EXPECT_EQ(other.tryLock(0, 1, LockMode::shared), LockResult::granted);
+    other.unlock(0, 1);
+    holder.unlock(0, 1);
+    EXPECT_FALSE(holder.holds(0, 1));
+    EXPECT_EQ(other.tryLock(0, 1), LockResult::granted);
+}
+
 TEST_F(SharedFileTest, UnlockKeepsBytesAnotherHoldOfTheHandleCovers) {
     SharedFile holder = openFile();
     SharedFile other = openFile();

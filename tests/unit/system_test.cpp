@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/unit/scratch_dir.h"
 
@@ -89,6 +91,19 @@ TEST(Files, TempFilesAreDistinctAndReadableByOthers) {
     int fd = 0;
     EXPECT_EQ(platform::createTempFile(dir.file("no/such/dir"), fd), "");
     EXPECT_EQ(fd, -1);
+
+    // Only such names are taken for them: the strays a compaction removes.
+    const std::string name = first.substr(first.rfind('/') + 1);
+    EXPECT_TRUE(platform::isTempFileName(name)) << name;
+    for (const char* other : {"wg_note.dat", "wgABCDEF.tmp", "wgabcdef.tmp~", "wgabcde.tmp",
+                              "wg_abcde.tmp", "xgabcdef.tmp", "wgabcdefg.tmp"}) {
+        EXPECT_FALSE(platform::isTempFileName(other)) << other;
+    }
+    const std::string secondName = second.substr(second.rfind('/') + 1);
+    std::vector<std::string> both{name, secondName};
+    std::sort(both.begin(), both.end());
+    std::ofstream(dir.file("wgABCDEF.tmp")) << "kept";
+    EXPECT_EQ(platform::tempFilesIn(dir.path()), both);
 }
 
 TEST(Files, RenameReplacesAndDeleteRemoves) {
