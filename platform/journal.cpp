@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_open.h"
 #include "platform/journal_format.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
@@ -85,13 +86,11 @@ bool undo(const std::vector<JournalEntry>& entries, bool sync) {
     const std::string& directory = journalDirectory();
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         const std::string path = directory + e->file;
-        int fd;
-        do {
-            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
+        const int fd = openRegularFile(path, O_RDWR);
         if (fd < 0) {
-            // Gone since: what it held is gone too, and nothing of it was there before.
-            if (errno == ENOENT && e->fileLength == 0) continue;
+            // Gone since (deleted by hand): nothing of it is left to put back, and a station that
+            // needs the file makes it anew.
+            if (errno == ENOENT) continue;
             return false;
         }
         bool done = ::ftruncate(fd, static_cast<off_t>(e->fileLength)) == 0 &&
@@ -120,7 +119,23 @@ bool journalStarted(bool& error) {
     return n > 0 && journalHeaderHolds(header, static_cast<size_t>(n));
 }
 
-// Under the write lock: a journal that is not empty is a dead writer's, and is rolled back.
+// Why entries another station left must not be rolled back (journalDamage), or a file they name
+// that is there but is not a regular file; empty when they may be.
+std::string damageOf(const std::vector<JournalEntry>& entries) {
+    std::string damage = journalDamage(entries);
+    for (const JournalEntry& entry : entries) {
+        struct stat st {};
+        if (damage.empty() && ::lstat((journalDirectory() + entry.file).c_str(), &st) == 0 &&
+            !S_ISREG(st.st_mode)) {
+            damage = entry.file + " is not a regular file.";
+        }
+    }
+    return damage;
+}
+
+// Under the write lock taken exclusively: a journal that is not empty is a dead writer's, and is
+// rolled back. A damaged one is not: the lock is let go and the program ends saying so, before
+// anything is written.
 bool recoverDeadWriter(bool* undone) {
     bool error = false;
     if (!journalStarted(error)) return !error;
@@ -129,6 +144,12 @@ bool recoverDeadWriter(bool* undone) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!readAll(journal.file.fd(), 0, bytes.data(), bytes.size())) return false;
     const std::vector<JournalEntry> entries = decodeJournal(bytes.data(), bytes.size());
+    const std::string damage = damageOf(entries);
+    if (!damage.empty()) {
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        showMessage(MessageKind::error, "The change journal is damaged: " + damage);
+        abortProgram();
+    }
     const bool sync = syncing();
     if (!undo(entries, sync) || !emptyJournal(sync)) return false;
     if (undone) *undone = !entries.empty();
@@ -237,11 +258,25 @@ bool openJournal() {
 
 namespace {
 
+// Takes the write lock on the journal at its path now: one replaced or deleted since this thread
+// opened it (by hand, by a restore) is opened anew, so that no two stations lock different files.
+LockResult lockJournal(LockMode mode) {
+    for (;;) {
+        const LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, mode);
+        if (result != LockResult::granted || openedFileIsAt(journal.file.fd(), journal.path)) {
+            return result;
+        }
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        journal.file.close();
+        if (!openJournal()) return LockResult::lost;
+    }
+}
+
 // Takes the write lock shared once no dead writer's journal is left, rolling one back under the
 // lock taken exclusively: granted with the lock held shared.
 LockResult lockSharedAfterRecovery(bool* undone) {
     for (;;) {
-        LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength, LockMode::shared);
+        LockResult result = lockJournal(LockMode::shared);
         if (result != LockResult::granted) return result;
         bool error = false;
         const bool started = journalStarted(error);
@@ -249,7 +284,7 @@ LockResult lockSharedAfterRecovery(bool* undone) {
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);
         if (error) return LockResult::lost;
         // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
-        result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+        result = lockJournal(LockMode::exclusive);
         if (result != LockResult::granted) return result;
         const bool recovered = recoverDeadWriter(undone);
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);
@@ -309,7 +344,7 @@ LockResult Transaction::begin() {
         return LockResult::granted;
     }
     if (!openJournal()) return LockResult::lost;
-    const LockResult result = journal.file.lock(kWriteLockOffset, kWriteLockLength);
+    const LockResult result = lockJournal(LockMode::exclusive);
     if (result != LockResult::granted) return result;
     if (!recoverDeadWriter(nullptr)) {
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);

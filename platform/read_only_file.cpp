@@ -10,6 +10,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/file_open.h"
+
 namespace platform {
 
 namespace {
@@ -68,10 +70,7 @@ void freeLarge(void* block, size_t bytes) {
 WholeFile readWholeFile(const std::string& path, uint32_t lockOffset, uint32_t lockLength,
                         int lockTimeoutMs) {
     WholeFile result;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0) {
         result.error = errno;
         result.status = errno == ENOENT ? WholeFile::missing : WholeFile::failed;

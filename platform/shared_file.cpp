@@ -30,8 +30,10 @@
 #include <thread>
 #include <utility>
 
+#include "platform/file_open.h"
 #include "platform/journal.h"
 #include "platform/transfer_faults.h"
+#include "platform/user_message.h"
 
 namespace platform {
 
@@ -207,11 +209,14 @@ bool SharedFile::openReadOnly(const std::string& path) {
 
 bool SharedFile::openWith(const std::string& path, int flags) {
     close();
-    int fd;
-    do {
-        fd = ::open(path.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return false;
+    const int fd = openRegularFile(path, flags, 0666);
+    if (fd < 0) {
+        if (errno == kNotRegularFile) {
+            showMessage(MessageKind::error, path + " is not a regular file.");
+            errno = kNotRegularFile;
+        }
+        return false;
+    }
     fd_ = fd;
     path_ = path;
     append_ = (flags & O_APPEND) != 0;
