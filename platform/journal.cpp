@@ -167,7 +167,7 @@ void rollBack() {
 bool syncWritten() {
     for (const Written& file : current.written) {
         const std::string path = journalDirectory() + file.name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = openRegularFile(path, O_RDONLY);
         const bool synced = fd >= 0 && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!synced) {
@@ -229,7 +229,7 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
                   uint32_t headerLength) {
     if (file.isOpen()) return true;
     const bool existed = file.open(path, false);
-    if (!existed && !file.open(path, true)) return false;
+    if (!existed && (errno == kNotRegularFile || !file.open(path, true))) return false;
     file.journalWrites(unwritten);
     // An empty file, made here or by another station that has not written its header yet, gets
     // the header from whichever station takes the write lock first.
