@@ -151,6 +151,20 @@ TEST_F(CraftedJournal, AJournalThatIsALinkIsNeitherWrittenNorLocked) {
                          "regular file.");
 }
 
+// A data file deleted by hand after its station died: nothing of it can be put back, and no
+// station may be stuck on the journal for good, whatever length the entry recorded.
+TEST_F(CraftedJournal, AMissingDataFileIsPassedOverByTheRollback) {
+    const std::string note = data.dir.file("wg_note.dat");
+    fs::remove(note);
+    plantJournal("wg_note.dat");
+    bool undone = false;
+    EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
+    EXPECT_TRUE(undone);
+    EXPECT_FALSE(fs::exists(note));
+    EXPECT_EQ(checked(), "");
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST(FileOpen, OnlyRegularFilesAreOpened) {
     ScratchDir dir;
     std::ofstream(dir.file("plain")) << "x";
