@@ -81,7 +81,8 @@ std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& sn
     const platform::WholeFile journal = platform::readWholeFile(journalPath, 0, 0, 0);
     if (journal.status == platform::WholeFile::read) undoUnfinished(journal.bytes, snapshot);
     if (journal.error == platform::kNotRegularFile) {
-        snapshot.unfinished.damage = std::string(platform::kJournalFileName) + " is not a regular file.";
+        snapshot.unfinished.damage =
+            std::string(platform::kJournalFileName) + " is not a regular file.";
     }
     return std::nullopt;
 }

@@ -122,15 +122,15 @@ bool journalStarted(bool& error) {
 // Why entries another station left must not be rolled back (journalDamage), or a file they name
 // that is there but is not a regular file; empty when they may be.
 std::string damageOf(const std::vector<JournalEntry>& entries) {
-    std::string damage = journalDamage(entries);
+    const std::string damage = journalDamage(entries);
+    if (!damage.empty()) return damage;
     for (const JournalEntry& entry : entries) {
         struct stat st {};
-        if (damage.empty() && ::lstat((journalDirectory() + entry.file).c_str(), &st) == 0 &&
-            !S_ISREG(st.st_mode)) {
-            damage = entry.file + " is not a regular file.";
+        if (::lstat((journalDirectory() + entry.file).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return entry.file + " is not a regular file.";
         }
     }
-    return damage;
+    return "";
 }
 
 // Under the write lock taken exclusively: a journal that is not empty is a dead writer's, and is

@@ -126,9 +126,8 @@ std::vector<JournalEntry> decodeJournal(const uint8_t* bytes, size_t size) {
         entry.oldBytes.assign(&e[kNameAt + k], &e[n - kChecksumSize]);
         const uint64_t old = entry.oldBytes.size();
         // The old bytes lie inside both the range and the file's old length.
-        if (old > entry.length ||
-            (old > 0 &&
-             (entry.offset > entry.fileLength || old > entry.fileLength - entry.offset))) {
+        if (old > entry.length || (old > 0 && (entry.offset > entry.fileLength ||
+                                               old > entry.fileLength - entry.offset))) {
             break;
         }
         entries.push_back(std::move(entry));

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         std::fputs(report::kUsage, stderr);
         return report::kFailed;
     }
-    const std::string directory =
-        dataDirectoryToUse(arguments->directory ? arguments->directory : platform::getEnv("WAGORA"));
+    const std::string directory = dataDirectoryToUse(
+        arguments->directory ? arguments->directory : platform::getEnv("WAGORA"));
     // Under the protected install only the programs read the files: a player's statement is
     // his own, unless root asks.
     const bool guarded = platform::holdsProgramGroup() && ::getuid() != 0;

@@ -75,8 +75,7 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
     // The protected install is the maintainer scripts' work: the group and the programs' mode
     // exist only on the installed machine.
     ProcessRun postinst = runProcess({"dpkg-deb", "--info", deb, "postinst"});
-    EXPECT_NE(postinst.out.find("for program in wagora wg_alarm wg_report; do"),
-              std::string::npos)
+    EXPECT_NE(postinst.out.find("for program in wagora wg_alarm wg_report; do"), std::string::npos)
         << postinst.out;
     EXPECT_NE(postinst.out.find("dpkg-statoverride --update --add root wagora 2755"),
               std::string::npos)

@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDataFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat",
-                                      "wg_bets.dat", "wg_journal.dat"};
+constexpr const char* kDataFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat", "wg_bets.dat",
+                                      "wg_journal.dat"};
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,8 +36,8 @@ class TestUser {
 public:
     explicit TestUser(const std::string& name) : name_(name) {
         runProcess({"userdel", name_});  // left by a run that was killed
-        added_ = runProcess({"useradd", "-M", "-d", "/nonexistent", "-s", "/bin/sh", name_})
-                     .status == 0;
+        added_ =
+            runProcess({"useradd", "-M", "-d", "/nonexistent", "-s", "/bin/sh", name_}).status == 0;
         if (const passwd* entry = ::getpwnam(name_.c_str())) {
             uid_ = entry->pw_uid;
             gid_ = entry->pw_gid;
@@ -107,9 +107,9 @@ protected:
                       0);
         }
         const std::string script = std::string(WAGORA_SOURCE) + "/docs/protected_install.sh";
-        ProcessRun installed = runProcess(
-            {"env", std::string("DESTDIR=") + STAGING_ROOT, script, "/usr/bin", "/var/games/wagora",
-             std::string(WAGORA_SOURCE) + "/docs/read.me"});
+        ProcessRun installed =
+            runProcess({"env", std::string("DESTDIR=") + STAGING_ROOT, script, "/usr/bin",
+                        "/var/games/wagora", std::string(WAGORA_SOURCE) + "/docs/read.me"});
         ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
         const group* entry = ::getgrnam("wagora");
         ASSERT_NE(entry, nullptr);
@@ -123,8 +123,10 @@ protected:
         TmuxSession::Options options;
         options.program = "runuser";
         const std::string env = wagora.empty() ? "env -u WAGORA" : "env WAGORA=" + wagora;
-        options.args = {"-u", user.name(), "--", "sh", "-c",
-                        "umask 077; exec " + env + " COMSPEC=/usr/bin/python3 " + bin + "/wagora"};
+        options.args = {
+            "-u", user.name(),
+            "--", "sh",
+            "-c", "umask 077; exec " + env + " COMSPEC=/usr/bin/python3 " + bin + "/wagora"};
         return std::make_unique<TmuxSession>(options);
     }
 
@@ -189,9 +191,11 @@ TEST_F(ProtectedInstall, PlayersReachTheDataOnlyThroughThePrograms) {
     ASSERT_TRUE(session->waitFor("Dos")) << session->screen();
     session->type("d");
     ASSERT_TRUE(session->waitFor("for more information.")) << session->screen();
-    session->type("import subprocess as s; print('groups:', s.run(['id', '-G'], "
-                  "capture_output=True, text=True).stdout.strip(), 'end', 'cat', "
-                  "s.run(['cat', '" + data + "/wg_names.dat']).returncode)");
+    session->type(
+        "import subprocess as s; print('groups:', s.run(['id', '-G'], "
+        "capture_output=True, text=True).stdout.strip(), 'end', 'cat', "
+        "s.run(['cat', '" +
+        data + "/wg_names.dat']).returncode)");
     session->press({"Enter"});
     ASSERT_TRUE(session->waitFor(" end cat ")) << session->screen();
     const std::string screen = session->screen();

@@ -57,8 +57,8 @@ protected:
     void plantJournal(const std::string& name) const {
         constexpr uint64_t kSalt = 77;
         std::vector<uint8_t> bytes = platform::encodeJournalHeader(kSalt);
-        const std::vector<uint8_t> entry = platform::encodeJournalEntry(
-            {name, 0, 5, 5, {'o', 'w', 'n', 'e', 'd'}}, kSalt);
+        const std::vector<uint8_t> entry =
+            platform::encodeJournalEntry({name, 0, 5, 5, {'o', 'w', 'n', 'e', 'd'}}, kSalt);
         bytes.insert(bytes.end(), entry.begin(), entry.end());
         std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
@@ -147,8 +147,9 @@ TEST_F(CraftedJournal, AJournalThatIsALinkIsNeitherWrittenNorLocked) {
     EXPECT_EQ(transaction.begin(), LockResult::lost);
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(messages, std::vector<std::string>{journal + " is not a regular file."});
-    EXPECT_EQ(checked(), "wg_journal.dat: The change journal is damaged: wg_journal.dat is not a "
-                         "regular file.");
+    EXPECT_EQ(checked(),
+              "wg_journal.dat: The change journal is damaged: wg_journal.dat is not a "
+              "regular file.");
 }
 
 // A data file deleted by hand after its station died: nothing of it can be put back, and no

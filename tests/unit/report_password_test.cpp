@@ -71,7 +71,8 @@ TEST(ReportStatement, IsShownOnlyWithThePlayersPasswordWhenOneIsAsked) {
             EXPECT_NE(run.out.find("Alice"), std::string::npos) << c.name;
         } else {
             EXPECT_EQ(run.out, "") << c.name;
-            EXPECT_EQ(run.err, "wg_report: the statement of alice is shown only with his password\n")
+            EXPECT_EQ(run.err,
+                      "wg_report: the statement of alice is shown only with his password\n")
                 << c.name;
         }
     }
