@@ -12,7 +12,8 @@ if(TARGET wagora AND TARGET wg_alarm AND TARGET wg_report)
     get_target_property(main ${program} SOURCES)
     get_target_property(libs ${program} LINK_LIBRARIES)
     add_executable(staged_${program} ${PROJECT_SOURCE_DIR}/${main}
-                   ${PROJECT_SOURCE_DIR}/platform/data_directory.cpp)
+                   ${PROJECT_SOURCE_DIR}/platform/data_directory.cpp
+                   ${CMAKE_CURRENT_LIST_DIR}/staged_sanitizer_options.cpp)
     target_link_libraries(staged_${program} PRIVATE ${libs})
     target_compile_definitions(staged_${program}
       PRIVATE WAGORA_DATA_DIR="${staging_root}/var/games/wagora")
