@@ -1,6 +1,8 @@
 # Thin wrappers over the CMake presets; see README.md.
 PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux strace dpkg-dev man-db nlohmann-json3-dev python3 chromium lintian
 PREFIX ?= /usr/local
+# The data directory of make install's programs.
+DATA_DIR ?= $(PREFIX)/var/games/wagora
 WAGORA ?= $(CURDIR)/data
 # What make run needs, and the programs its first game uses.
 PROGRAMS := wagora wg_alarm wg_check
@@ -86,15 +88,17 @@ bench-cluster: deps
 	$(BUILD) release --target make_bench_data cluster_bookings wg_check
 	bash bench/cluster.sh build/release
 
-# DESTDIR, when set, is honoured by cmake --install.
+# The protected install (README.md, "Setting up"); DESTDIR, when set, is honoured.
 install: deps
-	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DWAGORA_DATA_DIR=$(DATA_DIR) >/dev/null
 	$(BUILD) release
 	cmake --install build/release
+	docs/protected_install.sh $(PREFIX)/bin $(DATA_DIR) docs/read.me
 
-# A Debian package of the release build, installing under /usr, in build/release.
+# A Debian package of the release build, installing under /usr, its data in /var/games/wagora,
+# in build/release.
 package: deps
-	cmake --preset release >/dev/null
+	cmake --preset release -DWAGORA_DATA_DIR=/var/games/wagora >/dev/null
 	$(BUILD) release --target package
 
 clean:

@@ -23,5 +23,5 @@ int main(int argc, char** argv) {
     });
     std::unique_ptr<platform::Tone> tone = platform::makeTone(options->silent);
     alarm_tool::Console console{stdout, stderr, stdin, *tone};
-    return alarm_tool::runAlarm(*options, dataDirectoryFrom(platform::getEnv("WAGORA")), console);
+    return alarm_tool::runAlarm(*options, dataDirectoryToUse(platform::getEnv("WAGORA")), console);
 }

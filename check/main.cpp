@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         }
     }
     const std::string directory =
-        dataDirectoryFrom(directoryArgument ? directoryArgument : platform::getEnv("WAGORA"));
+        dataDirectoryToUse(directoryArgument ? directoryArgument : platform::getEnv("WAGORA"));
     check::ReadError error;
     const std::optional<check::Report> report =
         check::checkDirectory(directory, error, nullptr, waitSeconds);

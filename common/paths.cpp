@@ -13,7 +13,7 @@ std::string noticePath;
 std::string readMePath;
 
 void buildPaths() {
-    usePathsIn(dataDirectoryFrom(platform::getEnv("WAGORA")));
+    usePathsIn(dataDirectoryToUse(platform::getEnv("WAGORA")));
 }
 
 void usePathsIn(const std::string& directory) {

@@ -11,7 +11,8 @@ extern std::string betsPath;
 extern std::string noticePath;
 extern std::string readMePath;
 
-// Reads WAGORA and sets dataDirectory and the six paths from it (usePathsIn).
+// Reads WAGORA and sets dataDirectory (dataDirectoryToUse: WAGORA, else the installed directory)
+// and the six paths from it (usePathsIn).
 void buildPaths();
 // Sets dataDirectory to directory ("" or ending in "/") and the six paths in it; the change
 // journal's transactions use the journal of that directory.

@@ -7,6 +7,7 @@
 #include "integrity/category_checks.h"
 #include "integrity/notice_checks.h"
 #include "integrity/player_checks.h"
+#include "platform/journal_format.h"
 
 namespace check {
 
@@ -28,6 +29,10 @@ Report checkSnapshot(const Snapshot& snapshot) {
     checkNotices(snapshot.notices, report);
     report.unfinished = snapshot.unfinished;
     report.strays = snapshot.strays;
+    if (!snapshot.unfinished.damage.empty()) {
+        report.findings.push_back({platform::kJournalFileName, "journal-damaged",
+                                   "The change journal is damaged: " + snapshot.unfinished.damage});
+    }
     return report;
 }
 

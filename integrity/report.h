@@ -18,6 +18,9 @@ struct Finding {
 struct UnfinishedChange {
     std::vector<std::string> files;
     size_t ranges = 0;
+    // Set when the journal may not be rolled back (an entry naming anything but a data file, a
+    // journal that is not a regular file): why, and nothing is undone; a finding of its own.
+    std::string damage;
 
     bool operator==(const UnfinishedChange&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "common/setup_record.h"
 #include "notices/notice_file.h"
 #include "platform/journal.h"
+#include "platform/file_open.h"
 #include "platform/journal_format.h"
 #include "platform/read_only_file.h"
 #include "platform/shared_file.h"
@@ -40,6 +41,8 @@ constexpr FileToRead kFiles[] = {
 void undoUnfinished(const platform::FileBytes& journal, Snapshot& snapshot) {
     const std::vector<platform::JournalEntry> entries =
         platform::decodeJournal(journal.data(), journal.size());
+    snapshot.unfinished.damage = platform::journalDamage(entries);
+    if (!snapshot.unfinished.damage.empty()) return;  // no station rolls it back
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         for (const FileToRead& file : kFiles) {
             if (entry->file == file.name) platform::undoEntry(*entry, snapshot.*file.bytes);
@@ -75,7 +78,7 @@ std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& sn
         if (whole.status == platform::WholeFile::missing && file.mayBeMissing) {
             whole.bytes.clear();
         } else if (whole.status != platform::WholeFile::read) {
-            return ReadError{"cannot read " + path + ": " + std::strerror(whole.error)};
+            return ReadError{"cannot read " + path + ": " + platform::openErrorText(whole.error)};
         }
         snapshot.*file.bytes = std::move(whole.bytes);
     }
@@ -84,6 +87,10 @@ std::optional<ReadError> readSnapshot(const std::string& directory, Snapshot& sn
     const platform::WholeFile journal = platform::readWholeFile(journalPath, 0, 0, 0);
     if (journal.status == platform::WholeFile::read) undoUnfinished(journal.bytes, snapshot);
     snapshot.strays = platform::tempFilesIn(directory);
+    if (journal.error == platform::kNotRegularFile) {
+        snapshot.unfinished.damage =
+            std::string(platform::kJournalFileName) + " is not a regular file.";
+    }
     return std::nullopt;
 }
 

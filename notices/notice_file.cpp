@@ -1,21 +1,9 @@
 #include "notices/notice_file.h"
 
-#include <sys/stat.h>
-
+#include "platform/file_open.h"
 #include "platform/journal.h"
 
 namespace notices {
-
-namespace {
-
-bool stillAtPath(const platform::SharedFile& file, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(file.fd(), &opened) != 0 || ::stat(path.c_str(), &named) != 0) return false;
-    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-}  // namespace
 
 MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, NoticeAccess access,
                            bool* replaced) {
@@ -33,7 +21,7 @@ MutexResult lockNoticeFile(platform::SharedFile& file, const std::string& path, 
             case platform::LockResult::lost:
                 return MutexResult::lockLost;
         }
-        if (stillAtPath(file, path)) return MutexResult::locked;
+        if (platform::openedFileIsAt(file.fd(), path)) return MutexResult::locked;
         file.close();
         if (replaced) *replaced = true;
     }

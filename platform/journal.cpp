@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/coherent_open.h"
+#include "platform/file_open.h"
 #include "platform/journal_format.h"
 #include "platform/system.h"
 #include "platform/user_message.h"
@@ -88,10 +88,11 @@ bool undo(const std::vector<JournalEntry>& entries) {
     const std::string& directory = journalDirectory();
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
         const std::string path = directory + e->file;
-        const int fd = openCoherent(path, O_RDWR | O_CLOEXEC);
+        const int fd = openRegularFile(path, O_RDWR);
         if (fd < 0) {
-            // Gone since: what it held is gone too, and nothing of it was there before.
-            if (errno == ENOENT && e->fileLength == 0) continue;
+            // Gone since (deleted by hand): nothing of it is left to put back, and a station that
+            // needs the file makes it anew.
+            if (errno == ENOENT) continue;
             return false;
         }
         const bool done = ::ftruncate(fd, static_cast<off_t>(e->fileLength)) == 0 &&
@@ -124,7 +125,23 @@ bool journalStarted(bool& error) {
     return n > 0 && journalHeaderHolds(header, static_cast<size_t>(n));
 }
 
-// Under the write lock: a journal that is not empty is a dead writer's, and is rolled back.
+// Why entries another station left must not be rolled back (journalDamage), or a file they name
+// that is there but is not a regular file; empty when they may be.
+std::string damageOf(const std::vector<JournalEntry>& entries) {
+    const std::string damage = journalDamage(entries);
+    if (!damage.empty()) return damage;
+    for (const JournalEntry& entry : entries) {
+        struct stat st {};
+        if (::lstat((journalDirectory() + entry.file).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return entry.file + " is not a regular file.";
+        }
+    }
+    return "";
+}
+
+// Under the write lock taken exclusively: a journal that is not empty is a dead writer's, and is
+// rolled back. A damaged one is not: the lock is let go and the program ends saying so, before
+// anything is written.
 bool recoverDeadWriter(bool* undone) {
     bool error = false;
     if (!journalStarted(error)) return !error;
@@ -133,6 +150,12 @@ bool recoverDeadWriter(bool* undone) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!readAll(journal.file.fd(), 0, bytes.data(), bytes.size())) return false;
     const std::vector<JournalEntry> entries = decodeJournal(bytes.data(), bytes.size());
+    const std::string damage = damageOf(entries);
+    if (!damage.empty()) {
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        showMessage(MessageKind::error, "The change journal is damaged: " + damage);
+        abortProgram();
+    }
     if (!undo(entries) || !emptyJournal(true)) return false;
     if (undone) *undone = !entries.empty();
     return true;
@@ -160,7 +183,7 @@ void rollBack() {
 bool syncWritten() {
     for (const Written& file : current.written) {
         const std::string path = journalDirectory() + file.name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int fd = openRegularFile(path, O_RDONLY);
         const bool synced = fd >= 0 && ::fsync(fd) == 0;
         if (fd >= 0) ::close(fd);
         if (!synced) {
@@ -232,7 +255,7 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
                   uint32_t headerLength) {
     if (file.isOpen()) return true;
     const bool existed = file.open(path, false);
-    if (!existed && !file.open(path, true)) return false;
+    if (!existed && (errno == kNotRegularFile || !file.open(path, true))) return false;
     if (!existed) syncDirectoryOf(path);
     file.journalWrites(unwritten);
     // An empty file, made here or by another station that has not written its header yet, gets
@@ -287,11 +310,27 @@ LockResult lockForWriting() {
     return result;
 }
 
+// The write lock in mode on the journal at its path now: one replaced or deleted since this
+// thread opened it (by hand, by a restore) is opened anew, so that no two stations lock different
+// files.
+LockResult lockJournal(LockMode mode) {
+    for (;;) {
+        const LockResult result =
+            mode == LockMode::exclusive ? lockForWriting() : lockForReading(journal.file, -1);
+        if (result != LockResult::granted || openedFileIsAt(journal.file.fd(), journal.path)) {
+            return result;
+        }
+        journal.file.unlock(kWriteLockOffset, kWriteLockLength);
+        journal.file.close();
+        if (!openJournal()) return LockResult::lost;
+    }
+}
+
 // Takes the write lock shared once no dead writer's journal is left, rolling one back under the
 // lock taken exclusively: granted with the lock held shared.
 LockResult lockSharedAfterRecovery(bool* undone) {
     for (;;) {
-        LockResult result = lockForReading(journal.file, -1);
+        LockResult result = lockJournal(LockMode::shared);
         if (result != LockResult::granted) return result;
         bool error = false;
         const bool started = journalStarted(error);
@@ -299,7 +338,7 @@ LockResult lockSharedAfterRecovery(bool* undone) {
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);
         if (error) return LockResult::lost;
         // Undoing writes, so the lock is taken again, exclusively; the journal is looked at anew.
-        result = lockForWriting();
+        result = lockJournal(LockMode::exclusive);
         if (result != LockResult::granted) return result;
         if (!recoverDeadWriter(undone)) recoveryFailed(errno);
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);
@@ -378,7 +417,7 @@ LockResult Transaction::begin() {
         return LockResult::granted;
     }
     if (!openJournal()) return LockResult::lost;
-    const LockResult result = lockForWriting();
+    const LockResult result = lockJournal(LockMode::exclusive);
     if (result != LockResult::granted) return result;
     if (!recoverDeadWriter(nullptr)) recoveryFailed(errno);
     current = State{};

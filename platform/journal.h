@@ -11,7 +11,10 @@
 // read under it. Readers that want one moment of several files take it shared (the reading
 // lock) for one consistent step only: a block of a scan (the blocks read within a millisecond),
 // one link the browser follows, one wg_check read; never across a message, a key, another
-// lock's wait or output to a terminal or pipe. Lock order, outermost first:
+// lock's wait or output to a terminal or pipe. The lock is taken on the file at the journal's
+// path: a station whose open journal was replaced or deleted there since opens it anew before it
+// counts the lock as held, so that every station locks the same file. Lock order, outermost
+// first:
 //
 //     shown bet -> pending byte -> write lock -> record 0 -> continuation record
 //       -> player record -> notice mutex
@@ -49,9 +52,14 @@
 // live writer holds the lock exclusively until its journal is empty again. So a program that
 // may write rolls such a journal back before it acts: begin() does so, and recoverJournal()
 // takes the lock shared for a moment (at login, before each scan, when a reader meets damage)
-// and does so too. A scan reads the bet file's records and follows its links under the reading
-// lock (ReadingLock), so that it never follows a link that a live writer has half changed, and
-// a link it finds broken there is first checked against a recovery.
+// and does so too. Only entries that name one of the five data files, each a regular file or
+// missing (then passed over), are rolled back: a journal with any other entry is damaged, and a
+// station that meets it lets go of the lock and ends with "The change journal is damaged: ..."
+// (abortProgram) before it writes anything, leaving the journal for the administrator.
+//
+// A scan reads the bet file's records and follows its links under the reading lock
+// (ReadingLock), so that it never follows a link that a live writer has half changed, and a link
+// it finds broken there is first checked against a recovery.
 //
 // Durability. By default the journal protects against dying processes and failed writes, not
 // against a power loss, since nothing is synced. With WAGORA_SYNC=1 in the environment every

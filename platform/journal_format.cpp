@@ -1,7 +1,11 @@
 #include "platform/journal_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+
+#include "platform/console_text.h"
 
 namespace platform {
 
@@ -55,9 +59,17 @@ uint32_t crc32(const uint8_t* bytes, size_t size) {
 }
 
 bool isJournalledName(const std::string& name) {
-    return !name.empty() && name.size() <= 255 && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos &&
-           name != kJournalFileName;
+    return std::find(std::begin(kJournalledFiles), std::end(kJournalledFiles), name) !=
+           std::end(kJournalledFiles);
+}
+
+std::string journalDamage(const std::vector<JournalEntry>& entries) {
+    for (const JournalEntry& entry : entries) {
+        if (!isJournalledName(entry.file)) {
+            return "an entry names " + printableText(entry.file) + ", which is not a data file.";
+        }
+    }
+    return "";
 }
 
 std::vector<uint8_t> encodeJournalHeader(uint64_t salt) {
@@ -114,9 +126,8 @@ std::vector<JournalEntry> decodeJournal(const uint8_t* bytes, size_t size) {
         entry.oldBytes.assign(&e[kNameAt + k], &e[n - kChecksumSize]);
         const uint64_t old = entry.oldBytes.size();
         // The old bytes lie inside both the range and the file's old length.
-        if (!isJournalledName(entry.file) || old > entry.length ||
-            (old > 0 &&
-             (entry.offset > entry.fileLength || old > entry.fileLength - entry.offset))) {
+        if (old > entry.length || (old > 0 && (entry.offset > entry.fileLength ||
+                                               old > entry.fileLength - entry.offset))) {
             break;
         }
         entries.push_back(std::move(entry));

@@ -55,11 +55,19 @@ std::vector<uint8_t> encodeJournalEntry(const JournalEntry& entry, uint64_t salt
 
 // The entries of a journal's bytes, in order: none when its header is cleared or does not hold,
 // else the whole entries of its salt up to the first that is cut short or does not hold (bad
-// checksum, another salt, a name with a directory part, old bytes beyond the range or the file).
+// checksum, another salt, old bytes beyond the range or the file). The names are as stored:
+// journalDamage says whether they may be rolled back.
 std::vector<JournalEntry> decodeJournal(const uint8_t* bytes, size_t size);
 
-// A name a journal may roll back: a plain file name, not "." or "..", not the journal itself.
+// The files a journal may roll back: the five data files of the data directory.
+constexpr const char* kJournalledFiles[] = {"wg_setup.dat", "wg_names.dat", "wg_cats.dat",
+                                            "wg_bets.dat", "wg_note.dat"};
 bool isJournalledName(const std::string& name);
+
+// Why a dead writer's entries must not be rolled back, for "The change journal is damaged: ...":
+// empty when each entry names a data file, else which name is not one. A crafted journal must not
+// write anything but the data files.
+std::string journalDamage(const std::vector<JournalEntry>& entries);
 
 uint32_t crc32(const uint8_t* bytes, size_t size);
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 
-#include "platform/coherent_open.h"
+#include "platform/file_open.h"
 
 namespace platform {
 
@@ -70,7 +70,7 @@ void freeLarge(void* block, size_t bytes) {
 WholeFile readWholeFile(const std::string& path, uint32_t lockOffset, uint32_t lockLength,
                         int lockTimeoutMs) {
     WholeFile result;
-    const int fd = openCoherent(path, O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularFile(path, O_RDONLY);
     if (fd < 0) {
         result.error = errno;
         result.status = errno == ENOENT ? WholeFile::missing : WholeFile::failed;

@@ -51,7 +51,8 @@ struct WholeFile {
 
 // Reads the file at path from start to end. A station that holds the range [lockOffset,
 // lockOffset + lockLength) is waited for at most lockTimeoutMs; after that the file is read
-// without the lock. Nothing is ever written and no lock outlives the call.
+// without the lock. Nothing is ever written and no lock outlives the call. What is not a regular
+// file at path (a link...) is not read: failed, with error kNotRegularFile (file_open.h).
 WholeFile readWholeFile(const std::string& path, uint32_t lockOffset, uint32_t lockLength,
                         int lockTimeoutMs);
 

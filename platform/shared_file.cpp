@@ -30,9 +30,10 @@
 #include <thread>
 #include <utility>
 
-#include "platform/coherent_open.h"
+#include "platform/file_open.h"
 #include "platform/journal.h"
 #include "platform/transfer_faults.h"
+#include "platform/user_message.h"
 
 namespace platform {
 
@@ -208,8 +209,14 @@ bool SharedFile::openReadOnly(const std::string& path) {
 
 bool SharedFile::openWith(const std::string& path, int flags) {
     close();
-    const int fd = openCoherent(path, flags);
-    if (fd < 0) return false;
+    const int fd = openRegularFile(path, flags, 0666);
+    if (fd < 0) {
+        if (errno == kNotRegularFile) {
+            showMessage(MessageKind::error, path + " is not a regular file.");
+            errno = kNotRegularFile;
+        }
+        return false;
+    }
     fd_ = fd;
     path_ = path;
     append_ = (flags & O_APPEND) != 0;

@@ -54,10 +54,12 @@ public:
     SharedFile& operator=(const SharedFile&) = delete;
 
     // Opens read-write; with create, makes a missing file with mode 0666 (umask applies).
-    // With append, every write goes to the end of the file.
+    // With append, every write goes to the end of the file. Never through a symbolic link: what
+    // is not a regular file at path is refused (errno kNotRegularFile, file_open.h) and named in
+    // an error message "<path> is not a regular file.".
     bool open(const std::string& path, bool create, bool append = false);
-    // Opens an existing file for reading only: writes and exclusive locks through it fail
-    // (EBADF, lost); shared locks work.
+    // Opens an existing file for reading only, refusing what open refuses: writes and exclusive
+    // locks through it fail (EBADF, lost); shared locks work.
     bool openReadOnly(const std::string& path);
     void close();  // releases every lock this handle holds
     bool isOpen() const { return fd_ >= 0; }

@@ -13,6 +13,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/privilege.h"
+
 namespace platform {
 
 namespace {
@@ -134,8 +136,11 @@ int runCommandInterpreter() {
     if (pid == 0) {
         ::close(report[0]);
         resetSignalsForChild();
-        char* argv[] = {program.data(), nullptr};
-        ::execvp(argv[0], argv);
+        // The player's shell gets the player's rights only: never the data files' group.
+        if (dropProgramGroupInChild()) {
+            char* argv[] = {program.data(), nullptr};
+            ::execvp(argv[0], argv);
+        }
         int error = errno;
         ssize_t ignored = ::write(report[1], &error, sizeof error);
         (void)ignored;

@@ -24,7 +24,8 @@ bool deleteFile(const std::string& path);
 
 // The command interpreter: COMSPEC, else SHELL, else /bin/sh.
 std::string commandInterpreter();
-// Runs commandInterpreter() interactively with fork/exec and waits for it. Returns its exit
+// Runs commandInterpreter() interactively with fork/exec and waits for it; the child gives up
+// the program's set-group-ID group (privilege.h) before the exec. Returns its exit
 // status, or -1 when it could not be started (errno then says why).
 int runCommandInterpreter();
 

@@ -9,9 +9,11 @@
 #include <cstring>
 #include <optional>
 
+#include "accounts/matching.h"
 #include "common/date_stamp.h"
 #include "integrity/checker.h"
 #include "platform/console_text.h"
+#include "platform/privilege.h"
 #include "platform/whole_transfer.h"
 #include "report/csv_output.h"
 #include "report/game_files.h"
@@ -51,6 +53,13 @@ bool writePage(const std::string& path, const std::string& page, std::string& fa
     return written;
 }
 
+bool passwordGiven(const PasswordAsker& askPassword, const PlayerRecord& player) {
+    const std::string name(player.name, strnlen(player.name, sizeof player.name));
+    const std::optional<std::string> typed =
+        askPassword("Password of " + platform::printableText(name) + ": ");
+    return typed && passwordMatches(typed->c_str(), player);
+}
+
 std::string textReport(const Arguments& arguments, const GameFiles& files, const Origin& origin,
                        int player) {
     const bool csv = arguments.format == Format::csv;
@@ -84,7 +93,7 @@ std::string textReport(const Arguments& arguments, const GameFiles& files, const
 }  // namespace
 
 int runReport(const Arguments& arguments, const std::string& directory, std::FILE* out,
-              std::FILE* err) {
+              std::FILE* err, const PasswordAsker& askPassword) {
     check::ReadError error;
     check::Snapshot snapshot;
     const std::optional<check::Report> checked =
@@ -108,6 +117,8 @@ int runReport(const Arguments& arguments, const std::string& directory, std::FIL
     if (arguments.format == Format::html) {
         const std::string page = htmlPage(standings(files), openBets(files, bets::nowStamp()),
                                           settledBets(files), origin);
+        // The path is the player's to choose: written with his rights, never the data files'.
+        platform::dropProgramGroup();
         std::string failure;
         if (!writePage(arguments.htmlFile, page, failure)) {
             std::fprintf(err, "wg_report: cannot write %s: %s\n", arguments.htmlFile.c_str(),
@@ -126,6 +137,11 @@ int runReport(const Arguments& arguments, const std::string& directory, std::FIL
             return kFailed;
         }
         player = *named;
+        if (askPassword && !passwordGiven(askPassword, files.players[player])) {
+            std::fprintf(err, "wg_report: the statement of %s is shown only with his password\n",
+                         platform::printableText(arguments.player).c_str());
+            return kFailed;
+        }
     }
     std::string text = textReport(arguments, files, origin, player);
     if (arguments.format == Format::text) text = platform::terminalText(text, utf8);

@@ -72,6 +72,20 @@ TEST(Package, UnpackedProgramsAndPagesWork) {
     EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
     EXPECT_EQ(lintian.out.find("E: "), std::string::npos) << lintian.out;
 
+    // The protected install is the maintainer scripts' work: the group and the programs' mode
+    // exist only on the installed machine.
+    ProcessRun postinst = runProcess({"dpkg-deb", "--info", deb, "postinst"});
+    EXPECT_NE(postinst.out.find("for program in wagora wg_alarm wg_report; do"), std::string::npos)
+        << postinst.out;
+    EXPECT_NE(postinst.out.find("dpkg-statoverride --update --add root wagora 2755"),
+              std::string::npos)
+        << postinst.out;
+    EXPECT_NE(postinst.out.find("install -d -o root -g wagora -m 2770 /var/games/wagora"),
+              std::string::npos)
+        << postinst.out;
+    ProcessRun postrm = runProcess({"dpkg-deb", "--info", deb, "postrm"});
+    EXPECT_NE(postrm.out.find("rm -rf /var/games/wagora"), std::string::npos) << postrm.out;
+
     // The dependencies come from what the programs link, so ncurses is among them.
     ProcessRun depends = runProcess({"dpkg-deb", "--field", deb, "Depends"});
     EXPECT_NE(depends.out.find("libncursesw6"), std::string::npos) << depends.out;

@@ -269,7 +269,10 @@ class UnusableFileTest : public LoginTest, public ::testing::WithParamInterface<
 
 TEST_P(UnusableFileTest, EndsWithStatus254NamingTheFile) {
     std::filesystem::create_directory(dir.file(GetParam()));  // a directory opens as no file
-    screen.type("Ann\n").check(expectShown({"Unable to open or create", GetParam()}));
+    screen.type("Ann\n")
+        .check(expectShown({"not a regular file.", GetParam()}))
+        .type("\n")
+        .check(expectShown({"Unable to open or create", GetParam()}));
     EXPECT_EQ(runApp(), 254) << dump(screen);
 }
 

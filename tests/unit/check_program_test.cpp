@@ -164,12 +164,12 @@ TEST(CheckProgram, AFileThatCannotBeReadGivesTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "wg_check: cannot read " + data.directory() + "wg_bets.dat: Is a directory\n");
+              "wg_check: cannot read " + data.directory() + "wg_bets.dat: not a regular file\n");
 
     ProcessRun json = runWgCheck({"--json", data.dir.path()});
     EXPECT_EQ(json.status, 2);
     EXPECT_EQ(parsedJson(json.out),
-              "2 0 cannot read " + data.directory() + "wg_bets.dat: Is a directory\n");
+              "2 0 cannot read " + data.directory() + "wg_bets.dat: not a regular file\n");
 }
 
 TEST(CheckProgram, AMissingNoticeFileIsNoNotices) {

@@ -55,8 +55,6 @@ TEST(JournalFormat, TheJournalEndsAtTheFirstEntryThatDoesNotHold) {
         {"cut short", cut, 1},
         {"a byte changed", flipped, 1},
         {"an earlier change's", encodeJournalEntry(second, kSalt + 1), 1},
-        {"a directory in the name", encodeJournalEntry({"../wg_note.dat", 0, 1, 0, {}}, kSalt), 1},
-        {"the journal's own name", encodeJournalEntry({"wg_journal.dat", 0, 1, 0, {}}, kSalt), 1},
         {"old bytes beyond the file",
          encodeJournalEntry({"wg_note.dat", 0, 4, 2, bytesOf("ab!!")}, kSalt), 1},
         {"old bytes beyond the range",
@@ -84,7 +82,7 @@ protected:
         platform::useJournalIn(dir.path() + "/");
         previous = platform::setMessageHook(
             [this](platform::MessageKind, const std::string& text) { messages.push_back(text); });
-        write("wg_test.dat", "0123456789");
+        write("wg_cats.dat", "0123456789");
         ASSERT_TRUE(file.open(path, false));
         file.journalWrites("Unable to write test file.");
     }
@@ -116,7 +114,7 @@ protected:
     }
 
     ScratchDir dir;
-    std::string path = dir.file("wg_test.dat");
+    std::string path = dir.file("wg_cats.dat");
     SharedFile file;
     std::vector<std::string> messages;
     platform::MessageHook previous;
@@ -128,7 +126,7 @@ TEST_F(JournalTest, AJournalledFileIsWrittenOnlyInsideATransaction) {
     SharedFile plain;  // not a data file: written as ever
     ASSERT_TRUE(plain.open(path, false));
     EXPECT_EQ(plain.writeAt(0, "x", 1), 1);
-    EXPECT_EQ(read("wg_test.dat"), "x123456789");
+    EXPECT_EQ(read("wg_cats.dat"), "x123456789");
 }
 
 // Synced (WAGORA_SYNC=1) or not, the same bytes land.
@@ -136,21 +134,21 @@ TEST_F(JournalTest, ACommittedChangeStaysAndARolledBackOneLeavesTheFileAsItWas) 
     for (const char* sync : {"0", "1"}) {
         SCOPED_TRACE(std::string("WAGORA_SYNC=") + sync);
         ::setenv("WAGORA_SYNC", sync, 1);
-        write("wg_test.dat", "0123456789");
+        write("wg_cats.dat", "0123456789");
         {
             Transaction transaction;
             ASSERT_EQ(transaction.begin(), LockResult::granted);
             changeEverything();
             EXPECT_FALSE(journalEmpty());
         }
-        EXPECT_EQ(read("wg_test.dat"), "0123456789");
+        EXPECT_EQ(read("wg_cats.dat"), "0123456789");
         EXPECT_TRUE(journalEmpty());
 
         Transaction transaction;
         ASSERT_EQ(transaction.begin(), LockResult::granted);
         changeEverything();
         EXPECT_TRUE(transaction.commit());
-        EXPECT_EQ(read("wg_test.dat"), "01cd4!");
+        EXPECT_EQ(read("wg_cats.dat"), "01cd4!");
         EXPECT_TRUE(journalEmpty());
         EXPECT_EQ(messages, std::vector<std::string>{});
     }
@@ -169,7 +167,7 @@ TEST_F(JournalTest, ANestedTransactionEndedWithoutCommitFailsTheOuterOne) {
     EXPECT_TRUE(platform::transactionFailed());
     EXPECT_EQ(file.writeAt(2, "c", 1), -1) << "a failed transaction writes nothing more";
     EXPECT_FALSE(outer.commit());
-    EXPECT_EQ(read("wg_test.dat"), "0123456789");
+    EXPECT_EQ(read("wg_cats.dat"), "0123456789");
 }
 
 TEST_F(JournalTest, AFailedWriteRollsEverythingBackAndSaysWhichFile) {
@@ -189,7 +187,7 @@ TEST_F(JournalTest, AFailedWriteRollsEverythingBackAndSaysWhichFile) {
     EXPECT_EQ(messages, std::vector<std::string>{}) << "said once the transaction has ended";
     EXPECT_FALSE(transaction.commit());
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to write test file."});
-    EXPECT_EQ(read("wg_test.dat"), "0123456789");
+    EXPECT_EQ(read("wg_cats.dat"), "0123456789");
     EXPECT_TRUE(journalEmpty());
 }
 
@@ -200,7 +198,7 @@ TEST_F(JournalTest, AStationThatDiesLeavesItsChangeForTheNextOneToUndo) {
     };
     for (const Case& c : {Case{"after its writes", 0}, Case{"inside an entry", 2}}) {
         SCOPED_TRACE(c.name);
-        write("wg_test.dat", "0123456789");
+        write("wg_cats.dat", "0123456789");
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -220,13 +218,13 @@ TEST_F(JournalTest, AStationThatDiesLeavesItsChangeForTheNextOneToUndo) {
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_EQ(WEXITSTATUS(status), 9);
-        EXPECT_NE(read("wg_test.dat"), "0123456789");
+        EXPECT_NE(read("wg_cats.dat"), "0123456789");
         ASSERT_FALSE(journalEmpty());
 
         bool undone = false;
         EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
         EXPECT_TRUE(undone);
-        EXPECT_EQ(read("wg_test.dat"), "0123456789");
+        EXPECT_EQ(read("wg_cats.dat"), "0123456789");
         EXPECT_TRUE(journalEmpty());
         EXPECT_EQ(platform::recoverJournal(&undone), LockResult::granted);
         EXPECT_FALSE(undone) << "nothing left to undo";
