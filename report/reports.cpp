@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "accounts/matching.h"
+#include "integrity/json_text.h"
 #include "notices/notice_record.h"
 #include "platform/console_text.h"
 #include "platform/cp437.h"
@@ -21,10 +22,6 @@ namespace report {
 namespace {
 
 constexpr const char* kClosedAccount = "(account closed)";
-
-double cents(double amount) {
-    return std::round(amount * 100) / 100;
-}
 
 // The CP437 name of a player as the bet screens take it: empty for an account whose name was
 // emptied or an id the file does not hold.
@@ -113,8 +110,8 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
     row.pool = isPool(bet);
     row.wagersAgainst = row.pool ? 0 : bet.againstCount;
     row.wagersFor = bet.slotCount - row.wagersAgainst - tally.reservedSlots;
-    row.totalFor = cents(bet.totalFor);
-    row.totalAgainst = cents(bet.totalAgainst);
+    row.totalFor = check::toCents(bet.totalFor);
+    row.totalAgainst = check::toCents(bet.totalAgainst);
     row.end = shownDate(bet.endDate);
     row.settlement = shownDate(bet.settlementDate);
     row.author = nameOf(files, bet.author);
@@ -127,7 +124,7 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
         const std::string name = cp437Name(files, slot.player);
         row.wagers.push_back(
             {slot.player, nameOf(files, slot.player), sideOf(bet, slot.amount),
-             cents(stakeOf(bet, slot.amount)),
+             check::toCents(stakeOf(bet, slot.amount)),
              platform::cp437ToUtf8Text(formatWagerLine(slot, row.pool, static_cast<int>(i),
                                                        name.empty() ? nullptr : name.c_str()))});
     }
@@ -135,8 +132,8 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
 }
 
 AccountMoney moneyOf(const PlayerRecord& record) {
-    return {cents(record.freeFunds), cents(record.staked),
-            cents(static_cast<double>(record.freeFunds) + record.staked)};
+    return {check::toCents(record.freeFunds), check::toCents(record.staked),
+            check::toCents(static_cast<double>(record.freeFunds) + record.staked)};
 }
 
 bool isPublic(const BetRecord& bet) {
@@ -189,14 +186,14 @@ void addOpenWagers(const GameFiles& files, const FiledBet& filed, int16_t player
                              categoryOf(files, bet.category),
                              firstLine(bet),
                              sideOf(bet, slot.amount),
-                             cents(stakeOf(bet, slot.amount)),
+                             check::toCents(stakeOf(bet, slot.amount)),
                              std::nullopt};
         if (!isPool(bet)) {
             const double covered = coversEveryWager(bet)
                                        ? wager.amount
                                        : (tally.viewerFor - before.viewerFor) +
                                              (tally.viewerAgainst - before.viewerAgainst);
-            wager.covered = cents(covered);
+            wager.covered = check::toCents(covered);
         }
         statement.wagers.push_back(wager);
     }
@@ -219,9 +216,9 @@ void addResult(const GameFiles& files, const FiledBet& filed, int16_t player,
         result.staked += bookings[i].stake;
         result.paidBack += static_cast<double>(bookings[i].credit);
     }
-    result.staked = cents(result.staked);
-    result.paidBack = cents(result.paidBack);
-    result.net = cents(result.paidBack - result.staked);
+    result.staked = check::toCents(result.staked);
+    result.paidBack = check::toCents(result.paidBack);
+    result.net = check::toCents(result.paidBack - result.staked);
     statement.results.push_back(result);
 }
 
@@ -235,7 +232,8 @@ std::vector<StandingRow> standings(const GameFiles& files) {
         row.player = id;
         row.name = nameOf(files, id);
         row.money = moneyOf(record);
-        row.change = cents(row.money.total - static_cast<double>(files.setup.startingMoney));
+        row.change =
+            check::toCents(row.money.total - static_cast<double>(files.setup.startingMoney));
         for (const FiledBet& filed : files.unsettled) {
             for (const WagerSlot& slot : filed.slots) {
                 if (slot.player != id || slot.amount == 0) continue;
@@ -243,7 +241,7 @@ std::vector<StandingRow> standings(const GameFiles& files) {
                 row.openAmount += stakeOf(filed.bet, slot.amount);
             }
         }
-        row.openAmount = cents(row.openAmount);
+        row.openAmount = check::toCents(row.openAmount);
         rows.push_back(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const StandingRow& a, const StandingRow& b) {

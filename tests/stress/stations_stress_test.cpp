@@ -1,18 +1,22 @@
 // Stations at random play on one data directory, eight to their end or four killed again and
 // again: afterwards wg_check finds the files sound (every player's staked equal to his open
 // stakes among them), each unsettled bet's totals are the sum of its wager slots, and the money
-// of all accounts is what was handed out.
+// of all accounts is what was handed out, to the cent, every amount on file a whole number of
+// cents.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "accounts/names_file.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 #include "bets/wager_slots.h"
@@ -25,18 +29,46 @@ namespace {
 
 constexpr int kStations = 8;
 
-// Float stores lose a little at every booking: a cent, plus a part in 100,000 of the amount.
-double moneyTolerance(double total) {
-    return 0.01 + std::abs(total) * 1e-5;
+// Whole cents of an amount, or none when it is not the float nearest a whole number of cents
+// (a -0, which shows as "-0.00", is not).
+std::optional<long long> exactCents(float amount) {
+    const long long cents = std::llround(static_cast<double>(amount) * 100);
+    const auto nearest = static_cast<float>(static_cast<double>(cents) / 100);
+    if (std::memcmp(&nearest, &amount, sizeof amount) != 0) return std::nullopt;
+    return cents;
 }
 
-// What an unsettled bet's totals should be after the wagers its slots hold.
+long long cents(double amount) {
+    return std::llround(amount * 100);
+}
+
+// What an unsettled bet's totals should be after the wagers its slots hold, in cents.
 struct SlotSums {
-    double forSum = 0;
-    double againstSum = 0;
+    long long forSum = 0;
+    long long againstSum = 0;
     int against = 0;
     int wagers = 0;
 };
+
+// Every player's free funds and staked that are not whole cents.
+std::vector<std::string> playersOffTheCent(const std::string& directory) {
+    std::vector<std::string> faults;
+    namesPath = directory + "/wg_names.dat";
+    if (!openNamesFile()) return {"cannot open the names file"};
+    const int count = readPlayerCount();
+    for (int id = 0; id < count; ++id) {
+        PlayerRecord record;
+        if (!readPlayerRecord(id, record)) {
+            faults.push_back("player " + std::to_string(id) + " unread");
+        } else if (!exactCents(record.freeFunds) || !exactCents(record.staked)) {
+            faults.push_back("player " + std::to_string(id) + ": free funds " +
+                             std::to_string(record.freeFunds) + ", staked " +
+                             std::to_string(record.staked) + " are not whole cents");
+        }
+    }
+    closeNamesFile();
+    return faults;
+}
 
 // Compares every unsettled bet's totals and againstCount with its slots; the differences.
 std::vector<std::string> totalsAgainstSlots(const std::string& directory) {
@@ -52,22 +84,23 @@ std::vector<std::string> totalsAgainstSlots(const std::string& directory) {
              ++steps) {
             const BetRecord bet = readBet(link);
             SlotSums sums;
-            walkWagerSlots(bet, [&sums](int, const WagerSlot& slot, int16_t) {
-                if (slot.amount > 0) sums.forSum += slot.amount;
+            bool offTheCent = !exactCents(bet.totalFor) || !exactCents(bet.totalAgainst);
+            walkWagerSlots(bet, [&](int, const WagerSlot& slot, int16_t) {
+                offTheCent = offTheCent || !exactCents(slot.amount);
+                if (slot.amount > 0) sums.forSum += cents(slot.amount);
                 if (slot.amount < 0) {
-                    sums.againstSum -= slot.amount;
+                    sums.againstSum -= cents(slot.amount);
                     ++sums.against;
                 }
                 if (slot.amount != 0) ++sums.wagers;
                 return true;
             });
             const bool pool = bet.kind == bkPool;
-            const double expectFor = pool ? sums.wagers * double{bet.totalAgainst} : sums.forSum;
-            const double expectAgainst = pool ? bet.totalAgainst : sums.againstSum;
+            const long long expectFor = pool ? sums.wagers * cents(bet.totalAgainst) : sums.forSum;
+            const long long expectAgainst = pool ? cents(bet.totalAgainst) : sums.againstSum;
             const int expectCount = pool ? 0 : sums.against;
-            if (std::abs(bet.totalFor - expectFor) > moneyTolerance(expectFor) ||
-                std::abs(bet.totalAgainst - expectAgainst) > moneyTolerance(expectAgainst) ||
-                bet.againstCount != expectCount) {
+            if (offTheCent || cents(bet.totalFor) != expectFor ||
+                cents(bet.totalAgainst) != expectAgainst || bet.againstCount != expectCount) {
                 faults.push_back("bet #" + std::to_string(link) + ": totals " +
                                  std::to_string(bet.totalFor) + " / " +
                                  std::to_string(bet.totalAgainst) + " (" +
@@ -104,11 +137,12 @@ TEST(StationsStress, EightStationsLeaveSoundFilesAndEveryDollarAccountedFor) {
     const ProcessRun check = runWgCheck(data.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     const double total = reportedTotal(check.out);
-    EXPECT_NEAR(total, ledger.expectedTotal(), moneyTolerance(ledger.expectedTotal()))
+    EXPECT_EQ(cents(total), cents(ledger.expectedTotal()))
         << "handed out " << ledger.handedOut << ", changed by managers " << ledger.changed << "\n"
         << check.out;
 
     for (const std::string& fault : totalsAgainstSlots(data.path())) ADD_FAILURE() << fault;
+    for (const std::string& fault : playersOffTheCent(data.path())) ADD_FAILURE() << fault;
     std::cout << kStations << " stations, " << ledger.operations << " operations, "
               << ledger.accounts << " accounts\n"
               << check.out;
@@ -151,9 +185,7 @@ TEST(StationsStress, StationsKilledAtRandomLeaveSoundFilesAndTheMoneyHandedOut) 
     const ProcessRun check = runWgCheck(data.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(check.out.find("journal:"), std::string::npos) << "a change left undone";
-    EXPECT_NEAR(reportedTotal(check.out), ledger.expectedTotal(),
-                moneyTolerance(ledger.expectedTotal()))
-        << check.out;
+    EXPECT_EQ(cents(reportedTotal(check.out)), cents(ledger.expectedTotal())) << check.out;
     for (const std::string& fault : totalsAgainstSlots(data.path())) ADD_FAILURE() << fault;
 }
 
