@@ -79,21 +79,25 @@ double stakeOf(const BetRecord& bet, float amount) {
 }
 
 std::string sideOf(const BetRecord& bet, float amount) {
+    if (amount == 0) return "reserved";
     if (isPool(bet)) return platform::printfText("outcome %.0f", static_cast<double>(amount));
     return amount < 0 ? "against" : "for";
 }
 
-// The tally as the bet browser makes it for viewer. A settled pool's oddsAgainst holds its
-// winning outcome; its wagers are counted as they were while it was open.
+// The tally as the bet browser makes it for viewer.
+WagerTally screenTally(const BetRecord& bet, const std::vector<WagerSlot>& slots, int16_t viewer) {
+    WagerTally tally{};
+    resetTally(tally, bet);
+    for (const WagerSlot& slot : slots) tallySlot(tally, slot, oddsRatio(bet), isPool(bet), viewer);
+    return tally;
+}
+
+// The tally of a bet's wagers as they were while it was open: a settled pool's oddsAgainst
+// holds its winning outcome, and 0 for " NO BET" makes the screen tally nothing.
 WagerTally tallyOf(const FiledBet& filed, int16_t viewer) {
     BetRecord bet = filed.bet;
     if (isPool(bet) && betState(bet) == bsSettled) bet.oddsAgainst = 1;
-    WagerTally tally{};
-    resetTally(tally, bet);
-    for (const WagerSlot& slot : filed.slots) {
-        tallySlot(tally, slot, oddsRatio(bet), isPool(bet), viewer);
-    }
-    return tally;
+    return screenTally(bet, filed.slots, viewer);
 }
 
 BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& state) {
@@ -106,12 +110,14 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
     row.proposition = firstLine(bet);
     row.kind = kindOf(bet);
     row.odds = oddsSentences(bet);
-    row.totals = totalsSentences(bet, tally.reservedSlots);
+    // In the words of the screen, whose tally of a pool settled on " NO BET" counts no slot.
+    row.totals = totalsSentences(bet, screenTally(bet, filed.slots, -1).reservedSlots);
     row.pool = isPool(bet);
     row.wagersAgainst = row.pool ? 0 : bet.againstCount;
     row.wagersFor = bet.slotCount - row.wagersAgainst - tally.reservedSlots;
     row.totalFor = check::toCents(bet.totalFor);
     row.totalAgainst = check::toCents(bet.totalAgainst);
+    if (row.pool) row.poolStake = row.totalAgainst;
     row.end = shownDate(bet.endDate);
     row.settlement = shownDate(bet.settlementDate);
     row.author = nameOf(files, bet.author);
@@ -120,7 +126,6 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
     if (row.secret || !(oddsRatio(bet) > 0)) return row;
     for (size_t i = 0; i < filed.slots.size(); ++i) {
         const WagerSlot& slot = filed.slots[i];
-        if (slot.amount == 0) continue;  // an invitation
         const std::string name = cp437Name(files, slot.player);
         row.wagers.push_back(
             {slot.player, nameOf(files, slot.player), sideOf(bet, slot.amount),
@@ -176,8 +181,7 @@ const char* noticeKindWord(char kind) {
 void addOpenWagers(const GameFiles& files, const FiledBet& filed, int16_t player,
                    Statement& statement) {
     const BetRecord& bet = filed.bet;
-    WagerTally tally{};
-    resetTally(tally, bet);
+    WagerTally tally = screenTally(bet, {}, player);
     for (const WagerSlot& slot : filed.slots) {
         const WagerTally before = tally;
         tallySlot(tally, slot, oddsRatio(bet), isPool(bet), player);
