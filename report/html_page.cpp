@@ -22,35 +22,51 @@ th,td{padding:.35em .6em;border-bottom:1px solid #dde1ea;text-align:left;vertica
 th{background:#2b4c8c;color:#fff;font-weight:600}
 td.n,th.n{text-align:right;white-space:nowrap}
 td.name{white-space:nowrap}
+tr.more{display:none}
+tr.more td{color:#444;font-size:.9em;border-bottom:2px solid #c9cfdc}
 tr.wagers td{color:#444;font-size:.9em;border-bottom:2px solid #c9cfdc}
 .chart{background:#fff;padding:.5em;margin-bottom:1em}
 .chart svg{display:block;width:100%;max-width:34em;height:auto}
 .none{color:#555;font-style:italic}
-@media (max-width:40em){main{padding:.5em}table{font-size:.85em}th,td{padding:.3em .35em}}
+@media (max-width:40em){main{padding:.5em}table{font-size:.85em}th,td{padding:.3em .35em}
+.wide{display:none}tr.more{display:table-row}td.name{white-space:normal;overflow-wrap:anywhere}}
 )";
 
-// A narrow drawing, so that its letters stay readable when a phone shrinks it to its width.
+// A narrow drawing, so that its letters stay readable when a phone shrinks it to its width:
+// each name whole on a line of its own (24 letters take about 200 units), its bar below.
 constexpr int kChartWidth = 460;
-constexpr int kLabelWidth = 170;
-constexpr int kBarRoom = 220;
-constexpr int kRowHeight = 26;
+constexpr int kMargin = 4;
+constexpr int kBarRoom = 360;
+constexpr int kRowHeight = 44;
 
 std::string money(double amount) {
     return printfText("%.2f", amount);
 }
 
-std::string cell(const std::string& text, bool number = false) {
-    return std::string(number ? "<td class=\"n\">" : "<td>") + htmlEscaped(text) + "</td>";
+std::string cell(const std::string& text, bool number = false, bool wide = false) {
+    const std::string classes = std::string(number ? "n" : "") + (number && wide ? " " : "") +
+                                (wide ? "wide" : "");
+    return (classes.empty() ? "<td>" : "<td class=\"" + classes + "\">") + htmlEscaped(text) +
+           "</td>";
 }
 
 std::string nameCell(const std::string& name) {
     return "<td class=\"name\">" + htmlEscaped(name) + "</td>";
 }
 
-std::string headings(std::initializer_list<std::pair<const char*, bool>> columns) {
+struct Column {
+    const char* name;
+    bool number;
+    bool wide = false;  // left to the line below on a narrow screen
+};
+
+std::string headings(std::initializer_list<Column> columns) {
     std::string row = "<tr>";
-    for (const auto& [name, number] : columns) {
-        row += std::string(number ? "<th class=\"n\">" : "<th>") + name + "</th>";
+    for (const Column& column : columns) {
+        row += std::string(column.wide ? "<th class=\"n wide\">"
+                           : column.number ? "<th class=\"n\">"
+                                           : "<th>") +
+               column.name + "</th>";
     }
     return row + "</tr>\n";
 }
@@ -69,15 +85,14 @@ std::string chart(const std::vector<StandingRow>& rows) {
         const int y = static_cast<int>(i) * kRowHeight + 4;
         const double share = largest > 0 ? std::max(row.money.total, 0.0) / largest : 0;
         const int width = static_cast<int>(share * kBarRoom + 0.5);
-        svg += printfText(
-            "<g class=\"bar\"><text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"15\">",
-            kLabelWidth - 8, y + 17);
+        svg += printfText("<g class=\"bar\"><text x=\"%d\" y=\"%d\" font-size=\"15\">", kMargin,
+                          y + 15);
         svg += htmlEscaped(row.name) + "</text>";
         svg += printfText(
             "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#2b4c8c\" rx=\"3\"/>",
-            kLabelWidth, y + 3, width, kRowHeight - 8);
+            kMargin, y + 21, width, 16);
         svg += printfText("<text x=\"%d\" y=\"%d\" font-size=\"15\">%s</text></g>\n",
-                          kLabelWidth + width + 6, y + 17, money(row.money.total).c_str());
+                          kMargin + width + 6, y + 34, money(row.money.total).c_str());
     }
     return svg + "</svg></div>\n";
 }
@@ -85,20 +100,26 @@ std::string chart(const std::vector<StandingRow>& rows) {
 std::string standingsTable(const std::vector<StandingRow>& rows) {
     std::string html = "<div class=\"scroll\"><table id=\"standings-table\">\n";
     html += headings({{"Rank", true},
-                      {"#", true},
+                      {"#", true, true},
                       {"Name", false},
                       {"Free", true},
                       {"Staked", true},
                       {"Total", true},
-                      {"Open wagers", true},
-                      {"Change", true}});
+                      {"Open wagers", true, true},
+                      {"Change", true, true}});
     for (const StandingRow& row : rows) {
+        const std::string open = printfText("%d (%.2f)", row.openWagers, row.openAmount);
+        const std::string change = printfText("%+.2f", row.change);
         html += "<tr>" + cell(std::to_string(row.rank), true) +
-                cell(std::to_string(row.player), true) + nameCell(row.name) +
+                cell(std::to_string(row.player), true, true) + nameCell(row.name) +
                 cell(money(row.money.freeFunds), true) + cell(money(row.money.staked), true) +
-                cell(money(row.money.total), true) +
-                cell(printfText("%d (%.2f)", row.openWagers, row.openAmount), true) +
-                cell(printfText("%+.2f", row.change), true) + "</tr>\n";
+                cell(money(row.money.total), true) + cell(open, true, true) +
+                cell(change, true, true) + "</tr>\n";
+        // What a narrow screen leaves out of the row above.
+        html += "<tr class=\"more\"><td></td><td colspan=\"4\">" +
+                htmlEscaped(printfText("#%d, open wagers %s, change %s", row.player, open.c_str(),
+                                       change.c_str())) +
+                "</td></tr>\n";
     }
     return html + "</table></div>\n";
 }
