@@ -52,10 +52,9 @@ std::string standingsCsv(const std::vector<StandingRow>& rows) {
 }
 
 std::string betsCsv(const std::vector<BetRow>& rows) {
-    std::string csv =
-        row({"bet", "category", "state", "proposition", "kind", "odds", "wagers_for", "total_for",
-             "wagers_against", "total_against", "end", "settlement", "referee", "secret",
-             "pool_stake"});
+    std::string csv = row({"bet", "category", "state", "proposition", "kind", "odds", "wagers_for",
+                           "total_for", "wagers_against", "total_against", "end", "settlement",
+                           "referee", "secret", "pool_stake"});
     for (const BetRow& r : rows) {
         csv += row({std::to_string(r.number), text(r.category), r.state, text(r.proposition),
                     r.kind, joined(r.odds), std::to_string(r.wagersFor), amount(r.totalFor),

@@ -43,31 +43,19 @@ std::string money(double amount) {
     return printfText("%.2f", amount);
 }
 
-std::string cell(const std::string& text, bool number = false, bool wide = false) {
-    const std::string classes = std::string(number ? "n" : "") + (number && wide ? " " : "") +
-                                (wide ? "wide" : "");
-    return (classes.empty() ? "<td>" : "<td class=\"" + classes + "\">") + htmlEscaped(text) +
-           "</td>";
+// An opening tag of the given classes: "n" right-aligns a number, "wide" leaves a column to the
+// line below on a narrow screen.
+std::string opening(const std::string& tag, const char* classes) {
+    return *classes ? "<" + tag + " class=\"" + classes + "\">" : "<" + tag + ">";
 }
 
-std::string nameCell(const std::string& name) {
-    return "<td class=\"name\">" + htmlEscaped(name) + "</td>";
+std::string cell(const std::string& text, const char* classes = "") {
+    return opening("td", classes) + htmlEscaped(text) + "</td>";
 }
 
-struct Column {
-    const char* name;
-    bool number;
-    bool wide = false;  // left to the line below on a narrow screen
-};
-
-std::string headings(std::initializer_list<Column> columns) {
+std::string headings(std::initializer_list<std::pair<const char*, const char*>> columns) {
     std::string row = "<tr>";
-    for (const Column& column : columns) {
-        row += std::string(column.wide ? "<th class=\"n wide\">"
-                           : column.number ? "<th class=\"n\">"
-                                           : "<th>") +
-               column.name + "</th>";
-    }
+    for (const auto& [name, classes] : columns) row += opening("th", classes) + name + "</th>";
     return row + "</tr>\n";
 }
 
@@ -99,22 +87,22 @@ std::string chart(const std::vector<StandingRow>& rows) {
 
 std::string standingsTable(const std::vector<StandingRow>& rows) {
     std::string html = "<div class=\"scroll\"><table id=\"standings-table\">\n";
-    html += headings({{"Rank", true},
-                      {"#", true, true},
-                      {"Name", false},
-                      {"Free", true},
-                      {"Staked", true},
-                      {"Total", true},
-                      {"Open wagers", true, true},
-                      {"Change", true, true}});
+    html += headings({{"Rank", "n"},
+                      {"#", "n wide"},
+                      {"Name", ""},
+                      {"Free", "n"},
+                      {"Staked", "n"},
+                      {"Total", "n"},
+                      {"Open wagers", "n wide"},
+                      {"Change", "n wide"}});
     for (const StandingRow& row : rows) {
         const std::string open = printfText("%d (%.2f)", row.openWagers, row.openAmount);
         const std::string change = printfText("%+.2f", row.change);
-        html += "<tr>" + cell(std::to_string(row.rank), true) +
-                cell(std::to_string(row.player), true, true) + nameCell(row.name) +
-                cell(money(row.money.freeFunds), true) + cell(money(row.money.staked), true) +
-                cell(money(row.money.total), true) + cell(open, true, true) +
-                cell(change, true, true) + "</tr>\n";
+        html += "<tr>" + cell(std::to_string(row.rank), "n") +
+                cell(std::to_string(row.player), "n wide") + cell(row.name, "name") +
+                cell(money(row.money.freeFunds), "n") + cell(money(row.money.staked), "n") +
+                cell(money(row.money.total), "n") + cell(open, "n wide") + cell(change, "n wide") +
+                "</tr>\n";
         // What a narrow screen leaves out of the row above.
         html += "<tr class=\"more\"><td></td><td colspan=\"4\">" +
                 htmlEscaped(printfText("#%d, open wagers %s, change %s", row.player, open.c_str(),
@@ -138,23 +126,23 @@ std::string wagersLine(const BetRow& row) {
 std::string betsTable(const std::string& id, const std::vector<BetRow>& rows, bool settled) {
     if (rows.empty()) return "<p class=\"none\">None.</p>\n";
     std::string html = "<div class=\"scroll\"><table id=\"" + id + "\">\n";
-    html += headings({{"#", true},
-                      {"Category", false},
-                      {"Proposition", false},
-                      {settled ? "Result" : "State", false},
-                      {"Kind", false},
-                      {"For", true},
-                      {"Against", true},
-                      {settled ? "Settled" : "Ends", false},
-                      {"Referee", false}});
+    html += headings({{"#", "n"},
+                      {"Category", ""},
+                      {"Proposition", ""},
+                      {settled ? "Result" : "State", ""},
+                      {"Kind", ""},
+                      {"For", "n"},
+                      {"Against", "n"},
+                      {settled ? "Settled" : "Ends", ""},
+                      {"Referee", ""}});
     for (const BetRow& row : rows) {
         const std::string against =
             row.pool ? printfText("stake %.2f", row.totalAgainst)
                      : printfText("%.2f (%d)", row.totalAgainst, row.wagersAgainst);
-        html += "<tr>" + cell(std::to_string(row.number), true) + cell(row.category) +
+        html += "<tr>" + cell(std::to_string(row.number), "n") + cell(row.category) +
                 cell(row.proposition) + cell(row.state) + cell(row.kind) +
-                cell(printfText("%.2f (%d)", row.totalFor, row.wagersFor), true) +
-                cell(against, true) + cell(settled ? row.settlement : row.end) + cell(row.referee) +
+                cell(printfText("%.2f (%d)", row.totalFor, row.wagersFor), "n") +
+                cell(against, "n") + cell(settled ? row.settlement : row.end) + cell(row.referee) +
                 "</tr>\n";
         // The odds in the display's words, then the wagers.
         std::string odds;

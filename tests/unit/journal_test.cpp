@@ -204,7 +204,8 @@ TEST_F(JournalTest, WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCo
     const ProcessRun run = runProcess(
         {"/usr/bin/strace", "-f", "-y", "-e", "trace=fsync,fdatasync,write,pwrite64,ftruncate",
          "-o", log, std::filesystem::read_symlink("/proc/self/exe").string(),
-         "--gtest_filter=JournalTest.WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCommit"},
+         "--gtest_filter=JournalTest."
+         "WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCommit"},
         {{"WAGORA_SYNC", "1"}, {"WAGORA_TRACED_CHANGE", "1"}});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 

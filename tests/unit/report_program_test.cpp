@@ -142,9 +142,11 @@ TEST(ReportProgram, WhatAPermittedEditLeavesIsSaidButReported) {
     data.players[1].staked += 5;
     sound(data);
     ScratchDir scratch;
-    const std::vector<std::vector<std::string>> modes = {
-        {}, {"open"}, {"--csv", "settled"}, {"--json", "statement", "ALéS"},
-        {"--html", scratch.file("page.html")}};
+    const std::vector<std::vector<std::string>> modes = {{},
+                                                         {"open"},
+                                                         {"--csv", "settled"},
+                                                         {"--json", "statement", "ALéS"},
+                                                         {"--html", scratch.file("page.html")}};
     for (const std::vector<std::string>& mode : modes) {
         const ProcessRun run = runWgReport(mode, data.dir.path());
         EXPECT_EQ(run.status, 0) << testing::PrintToString(mode) << run.err;

@@ -155,8 +155,7 @@ TEST(Report, APoolOnNoBetIsToldAsTheScreenTellsIt) {
     files.settled.push_back(pool);
     const std::vector<BetRow> rows = report::settledBets(files);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].totals,
-              std::vector<std::string>{"3 bets totaling $4.52 have been placed."});
+    EXPECT_EQ(rows[0].totals, std::vector<std::string>{"3 bets totaling $4.52 have been placed."});
     EXPECT_TRUE(rows[0].wagers.empty());
     ASSERT_TRUE(rows[0].poolStake);
     EXPECT_DOUBLE_EQ(*rows[0].poolStake, 2.26);
@@ -170,10 +169,8 @@ TEST(Report, StatementColumnsFitTheirWords) {
     GameFiles files = game();
     files.settled.push_back(evenBet(1, "Rain", 0, {{1, 10}}, true));
     files.settled.back().bet.result = brCanceled;
-    const std::string text =
-        report::statementText(report::statement(files, 1), {"/d/", "now"});
-    EXPECT_NE(text.find("  #1    Settled Canceled  staked      10.00"), std::string::npos)
-        << text;
+    const std::string text = report::statementText(report::statement(files, 1), {"/d/", "now"});
+    EXPECT_NE(text.find("  #1    Settled Canceled  staked      10.00"), std::string::npos) << text;
 }
 
 TEST(Report, CsvGivesNamesWithCommasQuotesAndCodePageLettersBack) {

@@ -568,8 +568,8 @@ TEST_F(WageringFiles, AFullDiskForANoticeRollsTheSettlementBack) {
     messages.clear();
     // The panel's "# Outcomes" shows the stored count, also while the failure is said.
     std::string outcomesShown;
-    const platform::MessageHook previous = platform::setMessageHook(
-        [&](platform::MessageKind, const std::string& text) {
+    const platform::MessageHook previous =
+        platform::setMessageHook([&](platform::MessageKind, const std::string& text) {
             messages.push_back(text);
             outcomesShown = outcomesText;
         });
