@@ -201,12 +201,15 @@ TEST_F(JournalTest, WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCo
     }
     if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
     const std::string log = dir.file("strace.log");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
     const ProcessRun run = runProcess(
         {"/usr/bin/strace", "-f", "-y", "-e", "trace=fsync,fdatasync,write,pwrite64,ftruncate",
          "-o", log, std::filesystem::read_symlink("/proc/self/exe").string(),
          "--gtest_filter=JournalTest."
          "WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCommit"},
-        {{"WAGORA_SYNC", "1"}, {"WAGORA_TRACED_CHANGE", "1"}});
+        // LeakSanitizer cannot run under ptrace: a sanitized build leaves leaks unchecked here.
+        {{"WAGORA_SYNC", "1"}, {"WAGORA_TRACED_CHANGE", "1"}, {"ASAN_OPTIONS", asanOptions}});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
 
     bool journalUnsynced = false, dataUnsynced = false;
