@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 DATA_DIR ?= $(PREFIX)/var/games/wagora
 WAGORA ?= $(CURDIR)/data
 # What make run needs, and the programs its first game uses.
-PROGRAMS := wagora wg_alarm wg_check
+PROGRAMS := wagora wg_alarm wg_check wg_report
 
 # Compile jobs: one a core, and no more than the available memory holds at 512 MiB a job (the
 # heaviest files, the tests that use GoogleTest, take about 360 MiB each). JOBS=n on the command

@@ -170,9 +170,7 @@ BetStatus settleBetChain(int16_t a, int16_t result, int16_t winningOutcome) {
         last.nextLink = a;
         written = written && writeBet(oldTail, last);
     }
-    if (!written) return BetStatus::unwritten;
-    showUnsettledCount(header.unsettledCount);
-    return BetStatus::ok;
+    return written ? BetStatus::ok : BetStatus::unwritten;
 }
 
 bool writeBetKeepingLinks(int n, BetRecord& bet) {

@@ -56,8 +56,8 @@ BetStatus appendNewBet(BetRecord& bet);
 // the winning outcome in oddsAgainst for a pool, nextLink 0, state settled (high bits kept);
 // its predecessor's nextLink (or categoryHead); its successor's prevLink (or categoryTail);
 // the header with unsettledCount - 1 and settledTail a (settledHead a when the chain was empty,
-// leaving the stale tail's record alone), then the old settled tail's nextLink. The panel shows
-// the new count. Takes no lock.
+// leaving the stale tail's record alone), then the old settled tail's nextLink. Takes no lock;
+// the panel is the caller's, which shows the count once the transaction has ended.
 BetStatus settleBetChain(int16_t a, int16_t result, int16_t winningOutcome);
 
 // Writes bet as record n keeping the prevLink and nextLink the file holds now, and leaves them

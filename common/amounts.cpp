@@ -1,7 +1,8 @@
 #include "common/amounts.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -73,6 +74,26 @@ float parseMoney(const std::string& text) {
     const double amount = parseAmount(text.c_str());
     if (!(std::fabs(amount) <= FLT_MAX)) return amount < 0 ? -HUGE_VALF : HUGE_VALF;
     return static_cast<float>(amount);
+}
+
+int64_t wholeCents(double amount) {
+    constexpr double kBound = 1e16;
+    if (std::isnan(amount)) return 0;
+    const double cents = std::round(amount * 100.0);
+    return static_cast<int64_t>(std::clamp(cents, -kBound, kBound));
+}
+
+float fromCents(int64_t cents) {
+    if (cents == 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(cents) / 100.0);
+}
+
+float addMoney(float a, float b) {
+    return fromCents(wholeCents(a) + wholeCents(b));
+}
+
+float subtractMoney(float a, float b) {
+    return fromCents(wholeCents(a) - wholeCents(b));
 }
 
 AmountBounds amountBounds(size_t width) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // A decimal number at the start of the text after leading blanks, as far as it goes, taken to
@@ -13,6 +14,17 @@ double parseAmount(const char* text);
 
 // parseAmount as a float, as the records hold money; beyond the range of a float, infinity.
 float parseMoney(const std::string& text);
+
+// The whole cents nearest an amount (half a cent away from zero). Money the records hold is
+// always the float nearest a whole number of cents, so that sums of it are worked in cents and
+// what one account loses another gains to the cent. A float holds every cent up to $131,072.
+// Beyond +-10^16 cents the figure is held at that bound; NaN reads as 0.
+int64_t wholeCents(double amount);
+// The float nearest cents / 100; 0 is +0, never -0.
+float fromCents(int64_t cents);
+// a + b and a - b to the cent, as a record stores them.
+float addMoney(float a, float b);
+float subtractMoney(float a, float b);
 
 // The bounds of the amounts of cents that a field of `width` characters shows again, as floats
 // whose two-decimal form fits it: for 10 characters -999,999.94 to 9,999,999.00 (the floats

@@ -9,7 +9,7 @@ std::string jsonLine(const nlohmann::ordered_json& json) {
 }
 
 double toCents(double amount) {
-    return std::round(amount * 100) / 100;
+    return std::round(amount * 100) / 100 + 0.0;  // never -0
 }
 
 }  // namespace check

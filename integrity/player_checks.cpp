@@ -6,6 +6,7 @@
 #include <string>
 
 #include "accounts/names_file.h"
+#include "common/amounts.h"
 #include "common/scramble.h"
 #include "common/setup_record.h"
 #include "integrity/snapshot.h"
@@ -40,6 +41,10 @@ int unbookedSettlement(const PlayerStakes& stakes, double rest) {
         }
     }
     return 0;
+}
+
+double inCents(float amount) {
+    return static_cast<double>(wholeCents(amount)) / 100;
 }
 
 }  // namespace
@@ -100,9 +105,10 @@ void checkMoney(const Players& players, const Stakes& stakes, Report& report) {
     FileFindings names(report, kNamesFile);
     for (int id = 0; id < players.count(); ++id) {
         const PlayerRecord& record = players.records[id];
-        if (std::isfinite(record.freeFunds)) report.freeFunds += record.freeFunds;
+        // Summed as the whole cents each figure stands for, which the bookings keep exact.
+        if (std::isfinite(record.freeFunds)) report.freeFunds += inCents(record.freeFunds);
         if (!std::isfinite(record.staked)) continue;
-        report.staked += record.staked;
+        report.staked += inCents(record.staked);
         const PlayerStakes& player = stakes[id];
         if (sameMoney(record.staked, player.open)) continue;
         std::string text = platform::printfText("player %d (%s): staked %.2f, but ", id,

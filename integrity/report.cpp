@@ -13,4 +13,8 @@ void FileFindings::operator()(const char* kind, const char* format, ...) const {
     va_end(args);
 }
 
+bool leftByPermittedAction(const Finding& finding) {
+    return finding.kind == "staked-mismatch";
+}
+
 }  // namespace check

@@ -49,6 +49,10 @@ struct Report {
     bool sound() const { return findings.empty(); }
 };
 
+// A finding that a permitted action can leave behind: a Program Manager's edit of a player's
+// "Staked" (a staked-mismatch). The files stay readable and mean what they say.
+bool leftByPermittedAction(const Finding& finding);
+
 // Adds the findings of one file to a report, their texts formatted like printf.
 class FileFindings {
 public:

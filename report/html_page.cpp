@@ -22,36 +22,40 @@ th,td{padding:.35em .6em;border-bottom:1px solid #dde1ea;text-align:left;vertica
 th{background:#2b4c8c;color:#fff;font-weight:600}
 td.n,th.n{text-align:right;white-space:nowrap}
 td.name{white-space:nowrap}
+tr.more{display:none}
+tr.more td{color:#444;font-size:.9em;border-bottom:2px solid #c9cfdc}
 tr.wagers td{color:#444;font-size:.9em;border-bottom:2px solid #c9cfdc}
 .chart{background:#fff;padding:.5em;margin-bottom:1em}
 .chart svg{display:block;width:100%;max-width:34em;height:auto}
 .none{color:#555;font-style:italic}
-@media (max-width:40em){main{padding:.5em}table{font-size:.85em}th,td{padding:.3em .35em}}
+@media (max-width:40em){main{padding:.5em}table{font-size:.85em}th,td{padding:.3em .35em}
+.wide{display:none}tr.more{display:table-row}td.name{white-space:normal;overflow-wrap:anywhere}}
 )";
 
-// A narrow drawing, so that its letters stay readable when a phone shrinks it to its width.
+// A narrow drawing, so that its letters stay readable when a phone shrinks it to its width:
+// each name whole on a line of its own (24 letters take about 200 units), its bar below.
 constexpr int kChartWidth = 460;
-constexpr int kLabelWidth = 170;
-constexpr int kBarRoom = 220;
-constexpr int kRowHeight = 26;
+constexpr int kMargin = 4;
+constexpr int kBarRoom = 360;
+constexpr int kRowHeight = 44;
 
 std::string money(double amount) {
     return printfText("%.2f", amount);
 }
 
-std::string cell(const std::string& text, bool number = false) {
-    return std::string(number ? "<td class=\"n\">" : "<td>") + htmlEscaped(text) + "</td>";
+// An opening tag of the given classes: "n" right-aligns a number, "wide" leaves a column to the
+// line below on a narrow screen.
+std::string opening(const std::string& tag, const char* classes) {
+    return *classes ? "<" + tag + " class=\"" + classes + "\">" : "<" + tag + ">";
 }
 
-std::string nameCell(const std::string& name) {
-    return "<td class=\"name\">" + htmlEscaped(name) + "</td>";
+std::string cell(const std::string& text, const char* classes = "") {
+    return opening("td", classes) + htmlEscaped(text) + "</td>";
 }
 
-std::string headings(std::initializer_list<std::pair<const char*, bool>> columns) {
+std::string headings(std::initializer_list<std::pair<const char*, const char*>> columns) {
     std::string row = "<tr>";
-    for (const auto& [name, number] : columns) {
-        row += std::string(number ? "<th class=\"n\">" : "<th>") + name + "</th>";
-    }
+    for (const auto& [name, classes] : columns) row += opening("th", classes) + name + "</th>";
     return row + "</tr>\n";
 }
 
@@ -69,36 +73,41 @@ std::string chart(const std::vector<StandingRow>& rows) {
         const int y = static_cast<int>(i) * kRowHeight + 4;
         const double share = largest > 0 ? std::max(row.money.total, 0.0) / largest : 0;
         const int width = static_cast<int>(share * kBarRoom + 0.5);
-        svg += printfText(
-            "<g class=\"bar\"><text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"15\">",
-            kLabelWidth - 8, y + 17);
+        svg += printfText("<g class=\"bar\"><text x=\"%d\" y=\"%d\" font-size=\"15\">", kMargin,
+                          y + 15);
         svg += htmlEscaped(row.name) + "</text>";
         svg += printfText(
             "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#2b4c8c\" rx=\"3\"/>",
-            kLabelWidth, y + 3, width, kRowHeight - 8);
+            kMargin, y + 21, width, 16);
         svg += printfText("<text x=\"%d\" y=\"%d\" font-size=\"15\">%s</text></g>\n",
-                          kLabelWidth + width + 6, y + 17, money(row.money.total).c_str());
+                          kMargin + width + 6, y + 34, money(row.money.total).c_str());
     }
     return svg + "</svg></div>\n";
 }
 
 std::string standingsTable(const std::vector<StandingRow>& rows) {
     std::string html = "<div class=\"scroll\"><table id=\"standings-table\">\n";
-    html += headings({{"Rank", true},
-                      {"#", true},
-                      {"Name", false},
-                      {"Free", true},
-                      {"Staked", true},
-                      {"Total", true},
-                      {"Open wagers", true},
-                      {"Change", true}});
+    html += headings({{"Rank", "n"},
+                      {"#", "n wide"},
+                      {"Name", ""},
+                      {"Free", "n"},
+                      {"Staked", "n"},
+                      {"Total", "n"},
+                      {"Open wagers", "n wide"},
+                      {"Change", "n wide"}});
     for (const StandingRow& row : rows) {
-        html += "<tr>" + cell(std::to_string(row.rank), true) +
-                cell(std::to_string(row.player), true) + nameCell(row.name) +
-                cell(money(row.money.freeFunds), true) + cell(money(row.money.staked), true) +
-                cell(money(row.money.total), true) +
-                cell(printfText("%d (%.2f)", row.openWagers, row.openAmount), true) +
-                cell(printfText("%+.2f", row.change), true) + "</tr>\n";
+        const std::string open = printfText("%d (%.2f)", row.openWagers, row.openAmount);
+        const std::string change = printfText("%+.2f", row.change);
+        html += "<tr>" + cell(std::to_string(row.rank), "n") +
+                cell(std::to_string(row.player), "n wide") + cell(row.name, "name") +
+                cell(money(row.money.freeFunds), "n") + cell(money(row.money.staked), "n") +
+                cell(money(row.money.total), "n") + cell(open, "n wide") + cell(change, "n wide") +
+                "</tr>\n";
+        // What a narrow screen leaves out of the row above.
+        html += "<tr class=\"more\"><td></td><td colspan=\"4\">" +
+                htmlEscaped(printfText("#%d, open wagers %s, change %s", row.player, open.c_str(),
+                                       change.c_str())) +
+                "</td></tr>\n";
     }
     return html + "</table></div>\n";
 }
@@ -117,23 +126,23 @@ std::string wagersLine(const BetRow& row) {
 std::string betsTable(const std::string& id, const std::vector<BetRow>& rows, bool settled) {
     if (rows.empty()) return "<p class=\"none\">None.</p>\n";
     std::string html = "<div class=\"scroll\"><table id=\"" + id + "\">\n";
-    html += headings({{"#", true},
-                      {"Category", false},
-                      {"Proposition", false},
-                      {settled ? "Result" : "State", false},
-                      {"Kind", false},
-                      {"For", true},
-                      {"Against", true},
-                      {settled ? "Settled" : "Ends", false},
-                      {"Referee", false}});
+    html += headings({{"#", "n"},
+                      {"Category", ""},
+                      {"Proposition", ""},
+                      {settled ? "Result" : "State", ""},
+                      {"Kind", ""},
+                      {"For", "n"},
+                      {"Against", "n"},
+                      {settled ? "Settled" : "Ends", ""},
+                      {"Referee", ""}});
     for (const BetRow& row : rows) {
         const std::string against =
             row.pool ? printfText("stake %.2f", row.totalAgainst)
                      : printfText("%.2f (%d)", row.totalAgainst, row.wagersAgainst);
-        html += "<tr>" + cell(std::to_string(row.number), true) + cell(row.category) +
+        html += "<tr>" + cell(std::to_string(row.number), "n") + cell(row.category) +
                 cell(row.proposition) + cell(row.state) + cell(row.kind) +
-                cell(printfText("%.2f (%d)", row.totalFor, row.wagersFor), true) +
-                cell(against, true) + cell(settled ? row.settlement : row.end) + cell(row.referee) +
+                cell(printfText("%.2f (%d)", row.totalFor, row.wagersFor), "n") +
+                cell(against, "n") + cell(settled ? row.settlement : row.end) + cell(row.referee) +
                 "</tr>\n";
         // The odds in the display's words, then the wagers.
         std::string odds;

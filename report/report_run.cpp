@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -104,12 +105,17 @@ int runReport(const Arguments& arguments, const std::string& directory, std::FIL
     }
     const bool utf8 = platform::localeIsUtf8();
     if (!checked->sound()) {
-        std::fprintf(err, "wg_report: the data files are damaged (wg_check tells more):\n");
+        // What a permitted edit leaves is said and reported on; damage stops the reports.
+        const bool damaged = !std::all_of(checked->findings.begin(), checked->findings.end(),
+                                          check::leftByPermittedAction);
+        std::fprintf(err, damaged ? "wg_report: the data files are damaged (wg_check tells more):\n"
+                                  : "wg_report: the reports show the files as they are, but "
+                                    "wg_check finds:\n");
         for (const check::Finding& finding : checked->findings) {
             std::fprintf(err, "%s: %s: %s\n", finding.file.c_str(), finding.kind.c_str(),
                          platform::terminalText(finding.text, utf8).c_str());
         }
-        return kFailed;
+        if (damaged) return kFailed;
     }
     const GameFiles files = decodeGameFiles(snapshot);
     const Origin origin = originOf(directory, platform::clock().now());

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "accounts/matching.h"
+#include "integrity/json_text.h"
 #include "notices/notice_record.h"
 #include "platform/console_text.h"
 #include "platform/cp437.h"
@@ -21,10 +22,6 @@ namespace report {
 namespace {
 
 constexpr const char* kClosedAccount = "(account closed)";
-
-double cents(double amount) {
-    return std::round(amount * 100) / 100;
-}
 
 // The CP437 name of a player as the bet screens take it: empty for an account whose name was
 // emptied or an id the file does not hold.
@@ -82,21 +79,25 @@ double stakeOf(const BetRecord& bet, float amount) {
 }
 
 std::string sideOf(const BetRecord& bet, float amount) {
+    if (amount == 0) return "reserved";
     if (isPool(bet)) return platform::printfText("outcome %.0f", static_cast<double>(amount));
     return amount < 0 ? "against" : "for";
 }
 
-// The tally as the bet browser makes it for viewer. A settled pool's oddsAgainst holds its
-// winning outcome; its wagers are counted as they were while it was open.
+// The tally as the bet browser makes it for viewer.
+WagerTally screenTally(const BetRecord& bet, const std::vector<WagerSlot>& slots, int16_t viewer) {
+    WagerTally tally{};
+    resetTally(tally, bet);
+    for (const WagerSlot& slot : slots) tallySlot(tally, slot, oddsRatio(bet), isPool(bet), viewer);
+    return tally;
+}
+
+// The tally of a bet's wagers as they were while it was open: a settled pool's oddsAgainst
+// holds its winning outcome, and 0 for " NO BET" makes the screen tally nothing.
 WagerTally tallyOf(const FiledBet& filed, int16_t viewer) {
     BetRecord bet = filed.bet;
     if (isPool(bet) && betState(bet) == bsSettled) bet.oddsAgainst = 1;
-    WagerTally tally{};
-    resetTally(tally, bet);
-    for (const WagerSlot& slot : filed.slots) {
-        tallySlot(tally, slot, oddsRatio(bet), isPool(bet), viewer);
-    }
-    return tally;
+    return screenTally(bet, filed.slots, viewer);
 }
 
 BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& state) {
@@ -109,12 +110,14 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
     row.proposition = firstLine(bet);
     row.kind = kindOf(bet);
     row.odds = oddsSentences(bet);
-    row.totals = totalsSentences(bet, tally.reservedSlots);
+    // In the words of the screen, whose tally of a pool settled on " NO BET" counts no slot.
+    row.totals = totalsSentences(bet, screenTally(bet, filed.slots, -1).reservedSlots);
     row.pool = isPool(bet);
     row.wagersAgainst = row.pool ? 0 : bet.againstCount;
     row.wagersFor = bet.slotCount - row.wagersAgainst - tally.reservedSlots;
-    row.totalFor = cents(bet.totalFor);
-    row.totalAgainst = cents(bet.totalAgainst);
+    row.totalFor = check::toCents(bet.totalFor);
+    row.totalAgainst = check::toCents(bet.totalAgainst);
+    if (row.pool) row.poolStake = row.totalAgainst;
     row.end = shownDate(bet.endDate);
     row.settlement = shownDate(bet.settlementDate);
     row.author = nameOf(files, bet.author);
@@ -123,11 +126,10 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
     if (row.secret || !(oddsRatio(bet) > 0)) return row;
     for (size_t i = 0; i < filed.slots.size(); ++i) {
         const WagerSlot& slot = filed.slots[i];
-        if (slot.amount == 0) continue;  // an invitation
         const std::string name = cp437Name(files, slot.player);
         row.wagers.push_back(
             {slot.player, nameOf(files, slot.player), sideOf(bet, slot.amount),
-             cents(stakeOf(bet, slot.amount)),
+             check::toCents(stakeOf(bet, slot.amount)),
              platform::cp437ToUtf8Text(formatWagerLine(slot, row.pool, static_cast<int>(i),
                                                        name.empty() ? nullptr : name.c_str()))});
     }
@@ -135,8 +137,8 @@ BetRow betRow(const GameFiles& files, const FiledBet& filed, const std::string& 
 }
 
 AccountMoney moneyOf(const PlayerRecord& record) {
-    return {cents(record.freeFunds), cents(record.staked),
-            cents(static_cast<double>(record.freeFunds) + record.staked)};
+    return {check::toCents(record.freeFunds), check::toCents(record.staked),
+            check::toCents(static_cast<double>(record.freeFunds) + record.staked)};
 }
 
 bool isPublic(const BetRecord& bet) {
@@ -179,8 +181,7 @@ const char* noticeKindWord(char kind) {
 void addOpenWagers(const GameFiles& files, const FiledBet& filed, int16_t player,
                    Statement& statement) {
     const BetRecord& bet = filed.bet;
-    WagerTally tally{};
-    resetTally(tally, bet);
+    WagerTally tally = screenTally(bet, {}, player);
     for (const WagerSlot& slot : filed.slots) {
         const WagerTally before = tally;
         tallySlot(tally, slot, oddsRatio(bet), isPool(bet), player);
@@ -189,14 +190,14 @@ void addOpenWagers(const GameFiles& files, const FiledBet& filed, int16_t player
                              categoryOf(files, bet.category),
                              firstLine(bet),
                              sideOf(bet, slot.amount),
-                             cents(stakeOf(bet, slot.amount)),
+                             check::toCents(stakeOf(bet, slot.amount)),
                              std::nullopt};
         if (!isPool(bet)) {
             const double covered = coversEveryWager(bet)
                                        ? wager.amount
                                        : (tally.viewerFor - before.viewerFor) +
                                              (tally.viewerAgainst - before.viewerAgainst);
-            wager.covered = cents(covered);
+            wager.covered = check::toCents(covered);
         }
         statement.wagers.push_back(wager);
     }
@@ -219,9 +220,9 @@ void addResult(const GameFiles& files, const FiledBet& filed, int16_t player,
         result.staked += bookings[i].stake;
         result.paidBack += static_cast<double>(bookings[i].credit);
     }
-    result.staked = cents(result.staked);
-    result.paidBack = cents(result.paidBack);
-    result.net = cents(result.paidBack - result.staked);
+    result.staked = check::toCents(result.staked);
+    result.paidBack = check::toCents(result.paidBack);
+    result.net = check::toCents(result.paidBack - result.staked);
     statement.results.push_back(result);
 }
 
@@ -235,7 +236,8 @@ std::vector<StandingRow> standings(const GameFiles& files) {
         row.player = id;
         row.name = nameOf(files, id);
         row.money = moneyOf(record);
-        row.change = cents(row.money.total - static_cast<double>(files.setup.startingMoney));
+        row.change =
+            check::toCents(row.money.total - static_cast<double>(files.setup.startingMoney));
         for (const FiledBet& filed : files.unsettled) {
             for (const WagerSlot& slot : filed.slots) {
                 if (slot.player != id || slot.amount == 0) continue;
@@ -243,7 +245,7 @@ std::vector<StandingRow> standings(const GameFiles& files) {
                 row.openAmount += stakeOf(filed.bet, slot.amount);
             }
         }
-        row.openAmount = cents(row.openAmount);
+        row.openAmount = check::toCents(row.openAmount);
         rows.push_back(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const StandingRow& a, const StandingRow& b) {

@@ -37,8 +37,8 @@ struct StandingRow {
 struct WagerRow {
     int player;
     std::string name;
-    std::string side;  // "for", "against", or a pool's "outcome 3"
-    double amount;     // the stake
+    std::string side;  // "for", "against", a pool's "outcome 3", or "reserved" (an invitation)
+    double amount;     // the stake; 0 for a reserved slot
     std::string line;  // as the Wagers window lists it
 };
 
@@ -54,13 +54,15 @@ struct BetRow {
     double totalFor;                  // a pool: all its stakes
     int wagersAgainst;                // a pool: 0
     double totalAgainst;              // a pool: the stake of one wager
+    std::optional<double> poolStake;  // a pool: the stake of one wager; none for other kinds
     bool pool;
     std::string end;  // "HH:00 YYYY/MM/DD", as the display shows dates
     std::string settlement;
     std::string author;
     std::string referee;
     bool secret;
-    std::vector<WagerRow> wagers;  // none for a secret bet
+    std::vector<WagerRow> wagers;  // every slot, reserved ones too, as the Wagers window lists
+                                   // them; none for a secret bet
 };
 
 struct StatementWager {

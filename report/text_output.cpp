@@ -1,5 +1,7 @@
 #include "report/text_output.h"
 
+#include <algorithm>
+
 #include "platform/printf_text.h"
 
 using platform::printfText;
@@ -10,12 +12,25 @@ namespace {
 
 constexpr size_t kNameWidth = 24;
 
+size_t characters(const std::string& text) {
+    size_t count = 0;
+    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 // text padded with blanks to width characters (not bytes: names hold letters of two and three
 // bytes).
 std::string padded(const std::string& text, size_t width) {
-    size_t characters = 0;
-    for (char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return characters < width ? text + std::string(width - characters, ' ') : text;
+    const size_t length = characters(text);
+    return length < width ? text + std::string(width - length, ' ') : text;
+}
+
+// The width of a column: its widest text and two blanks.
+template <typename Row, typename Field>
+size_t columnWidth(const std::vector<Row>& rows, Field field) {
+    size_t width = 0;
+    for (const Row& row : rows) width = std::max(width, characters(field(row)));
+    return width + 2;
 }
 
 std::string heading(const std::string& title, const Origin& origin) {
@@ -65,8 +80,10 @@ std::string statementText(const Statement& statement, const Origin& origin) {
 
     text += "\nOpen wagers\n";
     if (statement.wagers.empty()) text += "  None.\n";
+    const size_t sideWidth =
+        columnWidth(statement.wagers, [](const StatementWager& w) { return w.side; });
     for (const StatementWager& wager : statement.wagers) {
-        text += printfText("  #%-5d", wager.bet) + padded(wager.side, 12) +
+        text += printfText("  #%-5d", wager.bet) + padded(wager.side, sideWidth) +
                 printfText("%10.2f", wager.amount) +
                 (wager.covered ? printfText("  covered %10.2f", *wager.covered)
                                : std::string(20, ' ')) +
@@ -76,8 +93,10 @@ std::string statementText(const Statement& statement, const Origin& origin) {
 
     text += "\nSettled bets\n";
     if (statement.results.empty()) text += "  None.\n";
+    const size_t resultWidth =
+        columnWidth(statement.results, [](const StatementResult& r) { return r.result; });
     for (const StatementResult& result : statement.results) {
-        text += printfText("  #%-5d", result.bet) + padded(result.result, 16) +
+        text += printfText("  #%-5d", result.bet) + padded(result.result, resultWidth) +
                 printfText("staked %10.2f  paid back %10.2f  net %+10.2f  ", result.staked,
                            result.paidBack, result.net) +
                 result.category + ": " + result.proposition + "\n";

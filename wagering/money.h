@@ -1,6 +1,6 @@
-// Money is held in single-precision floats in every record and variable; arithmetic on it is
-// worked in extended precision and stored back to float where a field or variable holds it,
-// never rounded to cents (only amounts typed are, as they are read).
+// Money is held in single-precision floats in every record and variable. What a record stores is
+// worked in whole cents (common/amounts.h: wholeCents, addMoney); the figures a dialog only shows
+// (coverage, offers) are worked in extended precision.
 #pragma once
 
 using Money = long double;

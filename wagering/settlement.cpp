@@ -83,7 +83,9 @@ BetStatus settleBet(int16_t a, int choice, const PoolOutcome& pool) {
         status = settleInTransaction(a, choice, pool);
         if (status == BetStatus::ok && !transaction.commit()) status = BetStatus::unwritten;
     }
-    if (status != BetStatus::ok) showUnsettledCount(readBetFileHeader().unsettledCount);
+    // The stored count: lowered only by a settlement that was committed, never while a failed
+    // one's message is on screen.
+    showUnsettledCount(readBetFileHeader().unsettledCount);
     takeStoredCurrentPlayer();
     return status;
 }

@@ -2,46 +2,77 @@
 
 #include <cmath>
 
+#include "common/amounts.h"
 #include "notices/notice_record.h"
-#include "wagering/money.h"
 
 namespace {
 
-// a / b, or 0 when b is 0.
-Money ratio(int16_t a, int16_t b) {
-    return b == 0 ? 0 : static_cast<Money>(a) / b;
+// n / d to the nearest integer, halves up; d > 0, n >= 0.
+int64_t roundedQuotient(__int128 n, __int128 d) {
+    return static_cast<int64_t>((n + d / 2) / d);
 }
 
-// The amount, at most what is left in pot, taken out of the pot.
-float drawOn(float& pot, float amount) {
-    if (amount > pot) amount = pot;
-    pot = static_cast<float>(static_cast<Money>(pot) - amount);
+// The whole cents that a running sum (in cents times divisor) gains with exact.
+int64_t nextCents(__int128& sum, __int128 exact, __int128 divisor) {
+    const int64_t before = roundedQuotient(sum, divisor);
+    sum += exact;
+    return roundedQuotient(sum, divisor) - before;
+}
+
+// At most what is left of a pot (in the same units) once used has been taken, added to used.
+__int128 drawOn(__int128 pot, __int128& used, __int128 amount) {
+    const __int128 left = pot > used ? pot - used : 0;
+    if (amount > left) amount = left;
+    used += amount;
     return amount;
 }
 
-SlotBooking won(float stake, float win) {
-    return {stake, static_cast<Money>(stake) + win, win != 0 ? notices::nkWon : '\0', win};
+int64_t stakeCents(float amount) {
+    return wholeCents(amount < 0 ? -amount : amount);
 }
 
-SlotBooking lost(float stake, float loss) {
-    return {stake, static_cast<Money>(stake) - loss, notices::nkLost, loss};
+SlotBooking won(int64_t stake, int64_t win) {
+    return {fromCents(stake), fromCents(stake + win), win != 0 ? notices::nkWon : '\0',
+            fromCents(win)};
 }
 
-// A wager on the winning side of even or fixed odds: what it would win at the odds (win for
-// stake), capped by the losing side's pot.
-SlotBooking oddsWinner(float stake, Money odds, float& losersPot) {
-    return won(stake, drawOn(losersPot, static_cast<float>(stake * odds)));
+SlotBooking lost(int64_t stake, int64_t loss) {
+    return {fromCents(stake), fromCents(stake - loss), notices::nkLost, fromCents(loss)};
 }
 
-// A wager on the losing side: the part of the opposite pot that covers it (stake x coverOdds),
-// charged back at the odds; with no odds to charge at, the covered amount itself.
-SlotBooking oddsLoser(float stake, Money coverOdds, int16_t chargeA, int16_t chargeB,
-                      float& winnersPot) {
-    const float covered = drawOn(winnersPot, static_cast<float>(stake * coverOdds));
-    const float loss = chargeB == 0
-                           ? covered
-                           : static_cast<float>(covered * (static_cast<Money>(chargeA) / chargeB));
-    return lost(stake, loss);
+// The odds of a side that wins (winOdds, of "a to b" the number on its side) and of the side
+// that loses; either not above 0 (damaged odds) moves no money.
+struct Odds {
+    int64_t win;
+    int64_t lose;
+    bool valid() const { return win > 0 && lose > 0; }
+};
+
+// A wager on the winning side of even or fixed odds: what it would win at the odds
+// (stake x lose / win), capped by what is left of the losers' pot.
+SlotBooking oddsWinner(int64_t stake, Odds odds, int64_t losersPot, SettlementPots& pots) {
+    if (!odds.valid()) return won(stake, 0);
+    const __int128 win = drawOn(static_cast<__int128>(losersPot) * odds.win, pots.winsUsed,
+                                static_cast<__int128>(stake) * odds.lose);
+    return won(stake, nextCents(pots.winsPaid, win, odds.win));
+}
+
+// A wager on the losing side: the part of the winners' pot that covers it (stake x win / lose),
+// charged back at the odds (covered x lose / win).
+SlotBooking oddsLoser(int64_t stake, Odds odds, int64_t winnersPot, SettlementPots& pots) {
+    if (!odds.valid()) return lost(stake, 0);
+    // In cents times lose the cover, which is the loss in cents times win.
+    const __int128 covered = drawOn(static_cast<__int128>(winnersPot) * odds.lose, pots.lossesUsed,
+                                    static_cast<__int128>(stake) * odds.win);
+    return lost(stake, nextCents(pots.lossesCharged, covered, odds.win));
+}
+
+// A floating-odds winner's share of the losers' pot, in proportion to his stake.
+SlotBooking floatingWinner(int64_t stake, int64_t winnersPot, int64_t losersPot,
+                           SettlementPots& pots) {
+    if (winnersPot <= 0 || losersPot <= 0) return won(stake, 0);
+    return won(stake,
+               nextCents(pots.winsPaid, static_cast<__int128>(stake) * losersPot, winnersPot));
 }
 
 bool onWinningOutcome(const PoolOutcome& pool, float amount) {
@@ -49,66 +80,61 @@ bool onWinningOutcome(const PoolOutcome& pool, float amount) {
            std::trunc(amount) == static_cast<float>(pool.selected);
 }
 
-Money poolShare(const BetRecord& bet, const PoolOutcome& pool) {
-    return static_cast<Money>(bet.totalFor) / pool.winners;
+// A winning pool wager's share of the pool: the whole pool split among the winners, the cents
+// left over going one each to the first of them.
+int64_t poolShare(const BetRecord& bet, const PoolOutcome& pool, SettlementPots& pots) {
+    return nextCents(pots.winsPaid, wholeCents(bet.totalFor), pool.winners);
 }
 
 }  // namespace
 
 SettlementPots startingPots(const BetRecord& bet) {
-    return {bet.totalFor, bet.totalAgainst};
+    return {wholeCents(bet.totalFor), wholeCents(bet.totalAgainst), 0, 0, 0, 0};
 }
 
 SlotBooking settleTrue(const BetRecord& bet, const PoolOutcome& pool, SettlementPots& pots,
                        float amount) {
     if (amount == 0) return {};
+    const int64_t stake = bet.kind == bkPool ? wholeCents(bet.totalAgainst) : stakeCents(amount);
     if (bet.kind == bkPool) {
-        const float stake = bet.totalAgainst;
-        if (!onWinningOutcome(pool, amount)) return {stake, 0, '\0', 0};
-        return won(stake, static_cast<float>(poolShare(bet, pool) - stake));
+        if (!onWinningOutcome(pool, amount)) return {fromCents(stake), 0, '\0', 0};
+        return won(stake, poolShare(bet, pool, pots) - stake);
     }
     if (amount > 0) {
         if (bet.kind == bkFloating) {
-            const Money odds =
-                bet.totalFor == 0 ? 0 : static_cast<Money>(bet.totalAgainst) / bet.totalFor;
-            return won(amount, static_cast<float>(amount * odds));
+            return floatingWinner(stake, pots.forCents, pots.againstCents, pots);
         }
-        return oddsWinner(amount, ratio(bet.oddsAgainst, bet.oddsFor), pots.againstPot);
+        return oddsWinner(stake, {bet.oddsFor, bet.oddsAgainst}, pots.againstCents, pots);
     }
-    const float stake = -amount;
     if (bet.kind == bkFloating) return lost(stake, stake);
-    return oddsLoser(stake, ratio(bet.oddsFor, bet.oddsAgainst), bet.oddsAgainst, bet.oddsFor,
-                     pots.forPot);
+    return oddsLoser(stake, {bet.oddsFor, bet.oddsAgainst}, pots.forCents, pots);
 }
 
 SlotBooking settleFalse(const BetRecord& bet, const PoolOutcome& pool, SettlementPots& pots,
                         float amount) {
     if (amount == 0) return {};
+    const int64_t stake = bet.kind == bkPool ? wholeCents(bet.totalAgainst) : stakeCents(amount);
     if (bet.kind == bkPool) {
         // The winning outcome's bettors are paid their share as by True, with a "lost" notice.
-        const float stake = bet.totalAgainst;
-        if (!onWinningOutcome(pool, amount)) return {stake, 0, notices::nkLost, 0};
-        const Money share = poolShare(bet, pool);
-        return {stake, share, notices::nkLost, static_cast<float>(stake - share)};
+        if (!onWinningOutcome(pool, amount)) return {fromCents(stake), 0, notices::nkLost, 0};
+        const int64_t share = poolShare(bet, pool, pots);
+        return {fromCents(stake), fromCents(share), notices::nkLost, fromCents(stake - share)};
     }
     if (amount < 0) {
-        const float stake = -amount;
         if (bet.kind == bkFloating) {
-            const Money odds =
-                bet.totalAgainst == 0 ? 0 : static_cast<Money>(bet.totalFor) / bet.totalAgainst;
-            return won(stake, static_cast<float>(stake * odds));
+            return floatingWinner(stake, pots.againstCents, pots.forCents, pots);
         }
-        return oddsWinner(stake, ratio(bet.oddsFor, bet.oddsAgainst), pots.forPot);
+        return oddsWinner(stake, {bet.oddsAgainst, bet.oddsFor}, pots.forCents, pots);
     }
-    if (bet.kind == bkFloating) return lost(amount, amount);
-    return oddsLoser(amount, ratio(bet.oddsAgainst, bet.oddsFor), bet.oddsFor, bet.oddsAgainst,
-                     pots.againstPot);
+    if (bet.kind == bkFloating) return lost(stake, stake);
+    return oddsLoser(stake, {bet.oddsAgainst, bet.oddsFor}, pots.againstCents, pots);
 }
 
 SlotBooking settleCancel(const BetRecord& bet, float amount) {
-    float stake = amount < 0 ? -amount : amount;
-    if (bet.kind == bkPool) stake = amount == 0 ? 0 : bet.totalAgainst;
-    return {stake, stake, notices::nkCanceled, stake};
+    int64_t stake = stakeCents(amount);
+    if (bet.kind == bkPool) stake = amount == 0 ? 0 : wholeCents(bet.totalAgainst);
+    const float refund = fromCents(stake);
+    return {refund, refund, notices::nkCanceled, refund};
 }
 
 SlotBooking settleSlot(int choice, const BetRecord& bet, const PoolOutcome& pool,
@@ -150,6 +176,6 @@ std::vector<SlotBooking> settlementBookings(int choice, const BetRecord& bet,
 }
 
 void applyBooking(PlayerRecord& record, const SlotBooking& booking) {
-    record.freeFunds = static_cast<float>(record.freeFunds + booking.credit);
-    record.staked = static_cast<float>(static_cast<Money>(record.staked) - booking.stake);
+    record.freeFunds = addMoney(record.freeFunds, booking.credit);
+    record.staked = subtractMoney(record.staked, booking.stake);
 }

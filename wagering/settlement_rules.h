@@ -9,7 +9,6 @@
 
 #include "accounts/player_record.h"
 #include "bets/bet_record.h"
-#include "wagering/money.h"
 
 // A pool's winning outcome (0 for " NO BET") and the number of wagers on it.
 struct PoolOutcome {
@@ -17,23 +16,30 @@ struct PoolOutcome {
     unsigned winners;
 };
 
-// Money not yet used by the settlement: starts at the bet's totals.
+// What the settlement has used so far, in exact fractions of a cent: of the bet's totals (the
+// pots that winners draw on and that cover losers), and the running sums of the wins paid and
+// the losses charged. Each win and loss is the whole cents its running sum gains when rounded,
+// so the cents of one side add up to the rounded sum, and on even and fixed odds the sums of
+// both sides are equal: what one side loses the other gains to the cent.
 struct SettlementPots {
-    float forPot;
-    float againstPot;
+    int64_t forCents;  // the bet's totals
+    int64_t againstCents;
+    __int128 winsUsed;    // of the losers' pot by wins, in cents times the winners' odds
+    __int128 lossesUsed;  // of the winners' pot by losses, in cents times the losers' odds
+    __int128 winsPaid;    // wins (pools: shares), in cents times their divisor
+    __int128 lossesCharged;
 };
 SettlementPots startingPots(const BetRecord& bet);
 
 struct SlotBooking {
     float stake;      // leaves the player's staked amount
-    Money credit;     // goes to his free funds: the stake, plus a win or less a loss
+    float credit;     // goes to his free funds: the stake, plus a win or less a loss
     char noticeKind;  // notices::nkWon, nkLost, nkCanceled; 0 for no notice
     float noticeAmount;
 };
 
 // One slot of amount A settled True (wagers for win), False (wagers against win) or canceled
-// (every stake refunded). Ratios are divided before they multiply an amount; caps compare with
-// "greater than"; what a record holds is stored back as a float.
+// (every stake refunded). Every figure is a whole number of cents (see SettlementPots).
 SlotBooking settleTrue(const BetRecord& bet, const PoolOutcome& pool, SettlementPots& pots,
                        float amount);
 SlotBooking settleFalse(const BetRecord& bet, const PoolOutcome& pool, SettlementPots& pots,
@@ -58,5 +64,5 @@ std::vector<SlotBooking> settlementBookings(int choice, const BetRecord& bet,
                                             const PoolOutcome& pool,
                                             const std::vector<WagerSlot>& slots);
 
-// freeFunds += credit and staked -= stake, summed as Money and stored as floats.
+// freeFunds += credit and staked -= stake, summed in cents.
 void applyBooking(PlayerRecord& record, const SlotBooking& booking);

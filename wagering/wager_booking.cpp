@@ -5,10 +5,10 @@
 #include "bets/bet_buffer.h"
 #include "bets/bet_chains.h"
 #include "bets/wager_slots.h"
+#include "common/amounts.h"
 #include "common/date_stamp.h"
 #include "platform/journal.h"
 #include "wagering/bet_state.h"
-#include "wagering/money.h"
 #include "wagering/player_money.h"
 
 namespace {
@@ -51,10 +51,9 @@ PlacedWager placeWager(int16_t bet, const WagerDecider& decide) {
 }
 
 BetStatus bookWager(int16_t bet) {
-    const float stake = betBuffer.kind == bkPool
-                            ? betBuffer.totalAgainst
-                            : static_cast<float>(static_cast<Money>(wagerFor) + wagerAgainst);
-    const float amount = static_cast<float>(static_cast<Money>(wagerFor) - wagerAgainst);
+    const float stake =
+        betBuffer.kind == bkPool ? betBuffer.totalAgainst : addMoney(wagerFor, wagerAgainst);
+    const float amount = subtractMoney(wagerFor, wagerAgainst);
 
     platform::Transaction transaction;
     BetStatus status = lockStatus(transaction.begin());
@@ -63,8 +62,8 @@ BetStatus bookWager(int16_t bet) {
     if (status != BetStatus::ok) return reportLockFailure(status);
 
     switch (bookPlayerMoney(CurrentPlayer.id, [stake](PlayerRecord& record) {
-        record.freeFunds = static_cast<float>(static_cast<Money>(record.freeFunds) - stake);
-        record.staked = static_cast<float>(static_cast<Money>(record.staked) + stake);
+        record.freeFunds = subtractMoney(record.freeFunds, stake);
+        record.staked = addMoney(record.staked, stake);
     })) {
         case MoneyResult::booked:
             break;

@@ -61,7 +61,7 @@ WagerDecision decidePoolWager(const BetRecord& bet, const WagerTally& tally,
     if (bet.totalAgainst > freeFunds) return onlyFreeFunds(freeFunds);
 
     WagerDecision decision = acceptance(bet, static_cast<float>(selectedOutcome), 0);
-    decision.totalFor = static_cast<float>(static_cast<Money>(bet.totalFor) + bet.totalAgainst);
+    decision.totalFor = addMoney(bet.totalFor, bet.totalAgainst);
     return decision;
 }
 
@@ -79,11 +79,10 @@ WagerDecision decideWager(const BetRecord& bet, const char* forText, const char*
 
     WagerDecision decision = acceptance(bet, forAmount, againstAmount);
     if (forAmount != 0) {
-        decision.totalFor = static_cast<float>(static_cast<Money>(bet.totalFor) + forAmount);
+        decision.totalFor = addMoney(bet.totalFor, forAmount);
     } else {
         decision.againstCount = static_cast<int16_t>(bet.againstCount + 1);
-        decision.totalAgainst =
-            static_cast<float>(static_cast<Money>(bet.totalAgainst) + againstAmount);
+        decision.totalAgainst = addMoney(bet.totalAgainst, againstAmount);
     }
     return decision;
 }

@@ -42,13 +42,13 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// wg_check through one mount: sound, no change left undone, the money the ledger gave out.
+// wg_check through one mount: sound, no change left undone, the money the ledger gave out to the
+// cent.
 void expectSound(const std::string& directory, const Ledger& ledger) {
     const ProcessRun check = runWgCheck(directory);
     EXPECT_EQ(check.status, 0) << directory << ":\n" << check.out << check.err;
     EXPECT_EQ(check.out.find("journal:"), std::string::npos) << "a change left undone";
-    EXPECT_NEAR(reportedTotal(check.out), ledger.expectedTotal(),
-                moneyTolerance(ledger.expectedTotal()))
+    EXPECT_EQ(cents(reportedTotal(check.out)), cents(ledger.expectedTotal()))
         << directory << ":\n"
         << check.out;
 }
@@ -124,6 +124,7 @@ TEST_F(Cluster, StationsOnTwoMountsKilledAtRandomLeaveSoundFilesAndTheMoneyHande
     expectSound(dir.b, ledger);
     expectSound(dir.a, ledger);
     for (const std::string& fault : totalsAgainstSlots(dir.a)) ADD_FAILURE() << fault;
+    for (const std::string& fault : playersOffTheCent(dir.a)) ADD_FAILURE() << fault;
 }
 
 // Eight stations start at once in an empty directory, four on each mount, and run to their

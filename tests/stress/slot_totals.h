@@ -1,29 +1,60 @@
 // What the stations' runs must leave behind, read back from a data directory: every unsettled
-// bet's totals the sum of its wager slots, and the money within what float stores lose.
+// bet's totals the sum of its wager slots, every amount on file a whole number of cents.
 #pragma once
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "accounts/names_file.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 #include "bets/wager_slots.h"
 #include "common/paths.h"
 #include "platform/user_message.h"
 
-// Float stores lose a little at every booking: a cent, plus a part in 100,000 of the amount.
-inline double moneyTolerance(double total) {
-    return 0.01 + std::abs(total) * 1e-5;
+// Whole cents of an amount, or none when it is not the float nearest a whole number of cents
+// (a -0, which shows as "-0.00", is not).
+inline std::optional<long long> exactCents(float amount) {
+    const long long cents = std::llround(static_cast<double>(amount) * 100);
+    const auto nearest = static_cast<float>(static_cast<double>(cents) / 100);
+    if (std::memcmp(&nearest, &amount, sizeof amount) != 0) return std::nullopt;
+    return cents;
 }
 
-// What an unsettled bet's totals should be after the wagers its slots hold.
+inline long long cents(double amount) {
+    return std::llround(amount * 100);
+}
+
+// What an unsettled bet's totals should be after the wagers its slots hold, in cents.
 struct SlotSums {
-    double forSum = 0;
-    double againstSum = 0;
+    long long forSum = 0;
+    long long againstSum = 0;
     int against = 0;
     int wagers = 0;
 };
+
+// Every player's free funds and staked that are not whole cents.
+inline std::vector<std::string> playersOffTheCent(const std::string& directory) {
+    std::vector<std::string> faults;
+    namesPath = directory + "/wg_names.dat";
+    if (!openNamesFile()) return {"cannot open the names file"};
+    const int count = readPlayerCount();
+    for (int id = 0; id < count; ++id) {
+        PlayerRecord record;
+        if (!readPlayerRecord(id, record)) {
+            faults.push_back("player " + std::to_string(id) + " unread");
+        } else if (!exactCents(record.freeFunds) || !exactCents(record.staked)) {
+            faults.push_back("player " + std::to_string(id) + ": free funds " +
+                             std::to_string(record.freeFunds) + ", staked " +
+                             std::to_string(record.staked) + " are not whole cents");
+        }
+    }
+    closeNamesFile();
+    return faults;
+}
 
 // Compares every unsettled bet's totals and againstCount with its slots; the differences.
 inline std::vector<std::string> totalsAgainstSlots(const std::string& directory) {
@@ -39,28 +70,29 @@ inline std::vector<std::string> totalsAgainstSlots(const std::string& directory)
              ++steps) {
             const BetRecord bet = readBet(link);
             SlotSums sums;
-            walkWagerSlots(bet, [&sums](int, const WagerSlot& slot, int16_t) {
-                if (slot.amount > 0) sums.forSum += slot.amount;
+            bool offTheCent = !exactCents(bet.totalFor) || !exactCents(bet.totalAgainst);
+            walkWagerSlots(bet, [&](int, const WagerSlot& slot, int16_t) {
+                offTheCent = offTheCent || !exactCents(slot.amount);
+                if (slot.amount > 0) sums.forSum += cents(slot.amount);
                 if (slot.amount < 0) {
-                    sums.againstSum -= slot.amount;
+                    sums.againstSum -= cents(slot.amount);
                     ++sums.against;
                 }
                 if (slot.amount != 0) ++sums.wagers;
                 return true;
             });
             const bool pool = bet.kind == bkPool;
-            const double expectFor = pool ? sums.wagers * double{bet.totalAgainst} : sums.forSum;
-            const double expectAgainst = pool ? bet.totalAgainst : sums.againstSum;
+            const long long expectFor = pool ? sums.wagers * cents(bet.totalAgainst) : sums.forSum;
+            const long long expectAgainst = pool ? cents(bet.totalAgainst) : sums.againstSum;
             const int expectCount = pool ? 0 : sums.against;
-            if (std::abs(bet.totalFor - expectFor) > moneyTolerance(expectFor) ||
-                std::abs(bet.totalAgainst - expectAgainst) > moneyTolerance(expectAgainst) ||
-                bet.againstCount != expectCount) {
+            if (offTheCent || cents(bet.totalFor) != expectFor ||
+                cents(bet.totalAgainst) != expectAgainst || bet.againstCount != expectCount) {
                 faults.push_back("bet #" + std::to_string(link) + ": totals " +
                                  std::to_string(bet.totalFor) + " / " +
                                  std::to_string(bet.totalAgainst) + " (" +
                                  std::to_string(bet.againstCount) + " against), slots say " +
                                  std::to_string(expectFor) + " / " + std::to_string(expectAgainst) +
-                                 " (" + std::to_string(expectCount) + ")");
+                                 " cents (" + std::to_string(expectCount) + ")");
             }
             link = bet.nextLink;
         }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -141,7 +142,8 @@ inline void addToLedger(const std::string& log, Ledger& ledger) {
             const size_t equals = word.find('=');
             if (equals == std::string::npos) continue;
             const std::string key = word.substr(0, equals);
-            const double value = std::atof(word.c_str() + equals + 1);
+            // Amounts are whole cents, logged with more decimals than a float holds.
+            const double value = std::round(std::atof(word.c_str() + equals + 1) * 100) / 100;
             if (key == "handed-out") {
                 ledger.handedOut += value;
                 ++ledger.accounts;

@@ -1,7 +1,8 @@
 // Stations at random play on one data directory, eight to their end or four killed again and
 // again: afterwards wg_check finds the files sound (every player's staked equal to his open
 // stakes among them), each unsettled bet's totals are the sum of its wager slots, and the money
-// of all accounts is what was handed out.
+// of all accounts is what was handed out, to the cent, every amount on file a whole number of
+// cents.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -37,11 +38,12 @@ TEST(StationsStress, EightStationsLeaveSoundFilesAndEveryDollarAccountedFor) {
     const ProcessRun check = runWgCheck(data.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     const double total = reportedTotal(check.out);
-    EXPECT_NEAR(total, ledger.expectedTotal(), moneyTolerance(ledger.expectedTotal()))
+    EXPECT_EQ(cents(total), cents(ledger.expectedTotal()))
         << "handed out " << ledger.handedOut << ", changed by managers " << ledger.changed << "\n"
         << check.out;
 
     for (const std::string& fault : totalsAgainstSlots(data.path())) ADD_FAILURE() << fault;
+    for (const std::string& fault : playersOffTheCent(data.path())) ADD_FAILURE() << fault;
     std::cout << kStations << " stations, " << ledger.operations << " operations, "
               << ledger.accounts << " accounts\n"
               << check.out;
@@ -69,9 +71,7 @@ TEST(StationsStress, StationsKilledAtRandomLeaveSoundFilesAndTheMoneyHandedOut) 
     const ProcessRun check = runWgCheck(data.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err;
     EXPECT_EQ(check.out.find("journal:"), std::string::npos) << "a change left undone";
-    EXPECT_NEAR(reportedTotal(check.out), ledger.expectedTotal(),
-                moneyTolerance(ledger.expectedTotal()))
-        << check.out;
+    EXPECT_EQ(cents(reportedTotal(check.out)), cents(ledger.expectedTotal())) << check.out;
     for (const std::string& fault : totalsAgainstSlots(data.path())) ADD_FAILURE() << fault;
 }
 

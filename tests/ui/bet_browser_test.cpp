@@ -512,6 +512,78 @@ TEST_F(BetBrowserTest, AnEditedBetIsWrittenWithTheFilesLinksAndShownAgain) {
     EXPECT_EQ(+edited.number, 1);
 }
 
+// A bet whose slots cannot be read (its count claims a continuation record it lacks) ends the
+// scan with "Link Error", and its record is let go.
+TEST_F(BetBrowserTest, ABetWhoseSlotsCannotBeReadEndsTheScanAndIsLetGo) {
+    std::string file = betFile({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}}, 2);
+    file[kBetRecordSize + offsetof(BetRecord, slotCount)] = 70;
+    writeDataFile("wg_bets.dat", file);
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(betsPath, false));
+    scanAllAs(eve)
+        .check([](const MemoryBackend& s) { EXPECT_TRUE(shows(s, "Link Error")) << dump(s); })
+        .type("\n")
+        .check([&](const MemoryBackend& s) {
+            EXPECT_FALSE(shows(s, "Display a Bet")) << dump(s);
+            EXPECT_EQ(other.tryLock(betRecordOffset(1), kBetRecordSize),
+                      platform::LockResult::granted);
+            other.unlock(betRecordOffset(1), kBetRecordSize);
+        });
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+// While a bet is shown the scan holds no reading lock: another station's change can begin.
+TEST_F(BetBrowserTest, WhileABetIsShownAnotherStationMayChangeTheFiles) {
+    store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    platform::SharedFile journal;
+    scanAllAs(eve)
+        .check(expectSeen("#1"))
+        .check([&](const MemoryBackend&) {
+            ASSERT_TRUE(journal.open(platform::journalPath(), false));
+            EXPECT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
+            journal.unlock(0, 1);
+        })
+        .type("\n")
+        .check(expectSeen("#2"))
+        .type("\n")
+        .check(expectSeen("end"))
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+}
+
+// A bet made private by its author after the scan read it ahead is filtered again once locked:
+// Eve, who holds no slot in it, does not see it.
+TEST_F(BetBrowserTest, ABetMadePrivateAfterItWasReadAheadIsNotShown) {
+    store({{bet(0, bob, cy), {}}, {bet(0, bob, cy), {}}});
+    BetRecord madePrivate = bet(0, bob, cy);
+    madePrivate.flags = boPrivate;
+    const std::string after = betFile({{madePrivate, {}}, {bet(0, bob, cy), {}}}, 2);
+    platform::SharedFile other;
+    ASSERT_TRUE(other.open(betsPath, false));
+    std::atomic<bool> armed{false};
+    platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
+                                  uint32_t offset,
+                                  size_t count) -> std::optional<platform::TransferFault> {
+        // The author's edit lands before the scan reads the bet again under its lock (the
+        // read of one record, where the read ahead took a block).
+        if (transfer == platform::Transfer::read && &file != &other &&
+            offset == betRecordOffset(1) && count == kBetRecordSize && armed.exchange(false)) {
+            other.writeAt(betRecordOffset(1), after.data() + betRecordOffset(1), kBetRecordSize);
+        }
+        return std::nullopt;
+    });
+    logInAs(eve)
+        .command(cmScanAll)
+        .check([&](const MemoryBackend&) { armed = true; })
+        .type("\n")
+        .check(expectSeen("#2"))
+        .type("\n")
+        .check(expectSeen("end"))
+        .type("\n");
+    EXPECT_EQ(runApp(), kLeftNormally) << dump(screen);
+    platform::setTransferHook(nullptr);
+}
+
 TEST_F(BetBrowserTest, ALinkBeyondTheFileEndsTheScanAsDamage) {
     struct Case {
         const char* name;

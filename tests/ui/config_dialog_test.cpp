@@ -179,7 +179,16 @@ TEST_F(ConfigDialog, RefusesStartingMoneyThatNoLongerFitsTheField) {
             EXPECT_NE(s.text().find("System Configuration"), std::string::npos)
                 << "the dialog stays open";
         });
-        screen.key(kbEsc).alt('x');
+        // Only OK checks the amount: leaving the field or cancelling does not.
+        screen.type("\t").check([](const MemoryBackend& s) {
+            EXPECT_EQ(s.text().find("must lie between"), std::string::npos) << dump(s);
+        });
+        screen.key(kbEsc)
+            .check([](const MemoryBackend& s) {
+                EXPECT_EQ(s.text().find("must lie between"), std::string::npos) << dump(s);
+                EXPECT_EQ(s.text().find("System Configuration"), std::string::npos) << dump(s);
+            })
+            .alt('x');
         EXPECT_EQ(runApp(), kLeftNormally);
         EXPECT_EQ(readDataFile("wg_setup.dat"), before);
     }

@@ -32,6 +32,22 @@ TEST(Amounts, TypedTextIsReadToTheNearestCent) {
     EXPECT_EQ(parseMoney("3.4e38"), 3.4e38f);
 }
 
+// Sums of money are worked in whole cents: no drift, and nothing that shows as "-0.00".
+TEST(Amounts, SumsAreWholeCents) {
+    EXPECT_EQ(addMoney(0.1f, 0.2f), 0.3f);
+    EXPECT_EQ(subtractMoney(80000.01f, 0.01f), 80000.0f);
+    EXPECT_EQ(addMoney(131071.99f, 0.01f), 131072.0f);
+    float staked = 0;
+    for (int i = 0; i < 1000; ++i) staked = addMoney(staked, 0.07f);
+    for (int i = 0; i < 1000; ++i) staked = subtractMoney(staked, 0.07f);
+    EXPECT_EQ(staked, 0.0f);
+    EXPECT_FALSE(std::signbit(staked));
+    EXPECT_FALSE(std::signbit(subtractMoney(2.5f, 2.5f)));
+    EXPECT_EQ(wholeCents(-0.005), -1);  // half a cent away from zero
+    EXPECT_EQ(wholeCents(std::nanf("")), 0);
+    EXPECT_EQ(wholeCents(1e30), 10000000000000000);
+}
+
 TEST(Amounts, AFieldTakesTheAmountsItShowsAgain) {
     struct Case {
         size_t width;

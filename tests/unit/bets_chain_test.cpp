@@ -90,7 +90,6 @@ TEST_F(BetChains, SettlingUnlinksTheBetAndAppendsItToTheSettledChain) {
     EXPECT_EQ(i16At(4, 2), 3);
     EXPECT_EQ(i16At(0, kSettledTailAt), 3);
     EXPECT_EQ(i16At(0, kUnsettledAt), 0);
-    EXPECT_EQ(outcomesText, "0");
 }
 
 TEST_F(BetChains, APoolKeepsItsWinningOutcome) {

@@ -63,14 +63,18 @@ TEST(CheckProgram, ABrokenInvariantIsALineAndGivesOne) {
     EXPECT_NE(run.out.find("(done 1): 1 broken\n"), std::string::npos) << run.out;
 }
 
-// A journal whose one entry saves the old bytes of the bet file's unsettledCount (3), as a
-// station that changed it left it; its bytes.
+// A journal as a station that changed the bet file's unsettledCount left it: an entry with the
+// count's old bytes (3), and a later entry over the same range with the bytes of a write between
+// (9), so that only undoing them last first gives 3; its bytes.
 std::vector<uint8_t> writeUnfinishedCount(const CheckDataDir& data) {
     platform::JournalEntry entry{"wg_bets.dat", 264, 2, 0, {3, 0}};
     entry.fileLength = fileText(data.dir.file("wg_bets.dat")).size();
     std::vector<uint8_t> journal = platform::encodeJournalHeader(7);
-    const std::vector<uint8_t> entryBytes = platform::encodeJournalEntry(entry, 7);
-    journal.insert(journal.end(), entryBytes.begin(), entryBytes.end());
+    for (const uint8_t count : {3, 9}) {
+        entry.oldBytes = {count, 0};
+        const std::vector<uint8_t> entryBytes = platform::encodeJournalEntry(entry, 7);
+        journal.insert(journal.end(), entryBytes.begin(), entryBytes.end());
+    }
     std::ofstream(data.dir.file(platform::kJournalFileName), std::ios::binary)
         .write(reinterpret_cast<const char*>(journal.data()),
                static_cast<std::streamsize>(journal.size()));
@@ -78,8 +82,8 @@ std::vector<uint8_t> writeUnfinishedCount(const CheckDataDir& data) {
 }
 
 // A station died in the middle of a change (the bet file's unsettledCount written, the chains
-// not): the journal holds the count's old bytes. wg_check checks the files as the next station
-// will leave them, names the change, and writes nothing.
+// not). wg_check checks the files as the next station will leave them (the entries undone last
+// first), names the change, and writes nothing.
 TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStation) {
     CheckDataDir data;
     data.header.unsettledCount = 5;
@@ -91,7 +95,7 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
     const ProcessRun text = runWgCheck({data.dir.path()});
     EXPECT_EQ(text.status, 0) << text.out;
     EXPECT_EQ(text.out.substr(0, text.out.find('\n') + 1),
-              "journal: a change left unfinished, 1 range of wg_bets.dat: checked as undone; the "
+              "journal: a change left unfinished, 2 ranges of wg_bets.dat: checked as undone; the "
               "next station to start undoes it\n");
     EXPECT_NE(text.out.find(": sound\n"), std::string::npos) << text.out;
     const ProcessRun json = runWgCheck({"--json", data.dir.path()});
@@ -99,7 +103,7 @@ TEST(CheckProgram, AChangeLeftUnfinishedIsCheckedAsUndoneAndLeftForTheNextStatio
                           "import json, sys\n"
                           "d = json.load(open(sys.argv[1], encoding='utf-8'))\n"
                           "print(d['status'], d['journal'])"),
-              "0 {'unfinished': True, 'files': ['wg_bets.dat'], 'ranges': 1}\n");
+              "0 {'unfinished': True, 'files': ['wg_bets.dat'], 'ranges': 2}\n");
     for (size_t i = 0; i < std::size(kDataFiles); ++i) {
         EXPECT_EQ(fileText(data.dir.file(kDataFiles[i])), before[i]) << kDataFiles[i];
     }

@@ -152,6 +152,11 @@ TEST(Check, EachDamageIsNamedByItsLines) {
          nullptr,
          {"wg_bets.dat: bet-category: bet #4 in the chain of category 0 carries category 64",
           "wg_bets.dat: bet-field: bet #4: category 64 does not exist"}},
+        {"the category numbered categoryCount",
+         onBet(4, [](BetRecord& b) { b.category = 3; }),
+         nullptr,
+         {"wg_bets.dat: bet-category: bet #4 in the chain of category 0 carries category 3",
+          "wg_bets.dat: bet-field: bet #4: category 3 does not exist"}},
         {"categoryCount beyond 64",
          [](CheckDataDir& d) { d.categoryCount = 70; },
          [](const CheckDataDir& d) { resize(d, "wg_cats.dat", 90); },
@@ -162,6 +167,12 @@ TEST(Check, EachDamageIsNamedByItsLines) {
          nullptr,
          {"wg_bets.dat: unused-category: category 10 does not exist, but its head is 0 and tail 3",
           "wg_bets.dat: chain-tail: categoryTail[10] is 3, but the chain ends at its head "
+          "(empty)"}},
+        {"a chain of the first category that does not exist",
+         [](CheckDataDir& d) { d.header.categoryTail[3] = 3; },
+         nullptr,
+         {"wg_bets.dat: unused-category: category 3 does not exist, but its head is 0 and tail 3",
+          "wg_bets.dat: chain-tail: categoryTail[3] is 3, but the chain ends at its head "
           "(empty)"}},
         {"an unknown author",
          onBet(1, [](BetRecord& b) { b.author = 9; }),
@@ -311,6 +322,11 @@ TEST(Check, EachDamageIsNamedByItsLines) {
           "feed"}},
         {"a notice without its line end",
          [](CheckDataDir& d) { d.notices[2].lineEnd = 'x'; },
+         nullptr,
+         {"wg_note.dat: notice-line-end: record 2 does not end in a carriage return and a line "
+          "feed"}},
+        {"a notice ending in two carriage returns",
+         [](CheckDataDir& d) { d.notices[2].lineEnd = '\r'; },
          nullptr,
          {"wg_note.dat: notice-line-end: record 2 does not end in a carriage return and a line "
           "feed"}},

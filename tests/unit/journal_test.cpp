@@ -10,16 +10,19 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/journal_format.h"
 #include "platform/transfer_faults.h"
 #include "platform/user_message.h"
+#include "tests/unit/child_process.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {
@@ -108,6 +111,7 @@ protected:
         file.writeAt(2, "ab", 2);
         file.writeAt(8, "XYZW", 4);
         file.writeAt(2, "cd", 2);  // the range saved already
+        file.writeAt(3, "ef", 2);  // partly saved: the byte past it is journalled too
         file.append("++", 2);
         file.truncate(5);
         file.append("!", 1);
@@ -148,7 +152,7 @@ TEST_F(JournalTest, ACommittedChangeStaysAndARolledBackOneLeavesTheFileAsItWas) 
         ASSERT_EQ(transaction.begin(), LockResult::granted);
         changeEverything();
         EXPECT_TRUE(transaction.commit());
-        EXPECT_EQ(read("wg_cats.dat"), "01cd4!");
+        EXPECT_EQ(read("wg_cats.dat"), "01cef!");
         EXPECT_TRUE(journalEmpty());
         EXPECT_EQ(messages, std::vector<std::string>{});
     }
@@ -168,6 +172,76 @@ TEST_F(JournalTest, ANestedTransactionEndedWithoutCommitFailsTheOuterOne) {
     EXPECT_EQ(file.writeAt(2, "c", 1), -1) << "a failed transaction writes nothing more";
     EXPECT_FALSE(outer.commit());
     EXPECT_EQ(read("wg_cats.dat"), "0123456789");
+}
+
+// A nested transaction's commit reports the whole change: false once anything in it failed.
+TEST_F(JournalTest, ANestedCommitReportsTheFailureOfTheWhole) {
+    Transaction outer;
+    ASSERT_EQ(outer.begin(), LockResult::granted);
+    {
+        Transaction inner;
+        ASSERT_EQ(inner.begin(), LockResult::granted);
+        EXPECT_EQ(file.writeAt(1, "b", 1), 1);
+        platform::failTransaction("Unable to write test file.");
+        EXPECT_FALSE(inner.commit());
+    }
+    EXPECT_FALSE(outer.commit());
+    EXPECT_EQ(read("wg_cats.dat"), "0123456789");
+}
+
+// With WAGORA_SYNC=1, as strace sees this test's own run of a change: every journal write is
+// synced before a data file is written after it, and the data files are synced before the
+// commit clears the journal's header.
+TEST_F(JournalTest, WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCommit) {
+    if (std::getenv("WAGORA_TRACED_CHANGE")) {
+        Transaction transaction;
+        ASSERT_EQ(transaction.begin(), LockResult::granted);
+        changeEverything();
+        EXPECT_TRUE(transaction.commit());
+        return;
+    }
+    if (::access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is not installed";
+    const std::string log = dir.file("strace.log");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
+    const ProcessRun run = runProcess(
+        {"/usr/bin/strace", "-f", "-y", "-e", "trace=fsync,fdatasync,write,pwrite64,ftruncate",
+         "-o", log, std::filesystem::read_symlink("/proc/self/exe").string(),
+         "--gtest_filter=JournalTest."
+         "WithSyncTheJournalIsSyncedBeforeTheDataAndTheDataBeforeTheCommit"},
+        // LeakSanitizer cannot run under ptrace: a sanitized build leaves leaks unchecked here.
+        {{"WAGORA_SYNC", "1"}, {"WAGORA_TRACED_CHANGE", "1"}, {"ASAN_OPTIONS", asanOptions}});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+
+    bool journalUnsynced = false, dataUnsynced = false;
+    int journalSyncs = 0, dataSyncs = 0, commits = 0;
+    std::istringstream lines(read("strace.log"));
+    for (std::string line; std::getline(lines, line);) {
+        const bool journal = line.find("/wg_journal.dat>") != std::string::npos;
+        const bool data = line.find("/wg_cats.dat>") != std::string::npos;
+        const bool sync = line.find(" fsync(") != std::string::npos ||
+                          line.find(" fdatasync(") != std::string::npos;
+        if (journal && sync) {
+            journalUnsynced = false;
+            ++journalSyncs;
+        } else if (data && sync) {
+            dataUnsynced = false;
+            ++dataSyncs;
+        } else if (journal) {
+            // The commit: the header cleared, 16 zero bytes at offset 0.
+            if (line.find(", 16, 0) = 16") != std::string::npos) {
+                ++commits;
+                EXPECT_FALSE(dataUnsynced) << "committed before the data were synced: " << line;
+            }
+            journalUnsynced = true;
+        } else if (data) {
+            EXPECT_FALSE(journalUnsynced) << "written before the journal was synced: " << line;
+            dataUnsynced = true;
+        }
+    }
+    EXPECT_EQ(commits, 1);
+    EXPECT_GT(journalSyncs, 0);
+    EXPECT_GT(dataSyncs, 0);
 }
 
 TEST_F(JournalTest, AFailedWriteRollsEverythingBackAndSaysWhichFile) {

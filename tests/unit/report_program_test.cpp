@@ -153,6 +153,30 @@ TEST(ReportProgram, DamageAnUnknownPlayerAndAMissingDirectoryGiveTwo) {
               "wg_report: cannot read " + missing + "/wg_setup.dat: No such file or directory\n");
 }
 
+// A Program Manager's edit of a player's "Staked" leaves a staked-mismatch: every report shows
+// the files as they are, says the finding on standard error, and succeeds.
+TEST(ReportProgram, WhatAPermittedEditLeavesIsSaidButReported) {
+    CheckDataDir data;
+    data.players[1].staked += 5;
+    sound(data);
+    ScratchDir scratch;
+    const std::vector<std::vector<std::string>> modes = {{},
+                                                         {"open"},
+                                                         {"--csv", "settled"},
+                                                         {"--json", "statement", "ALéS"},
+                                                         {"--html", scratch.file("page.html")}};
+    for (const std::vector<std::string>& mode : modes) {
+        const ProcessRun run = runWgReport(mode, data.dir.path());
+        EXPECT_EQ(run.status, 0) << testing::PrintToString(mode) << run.err;
+        EXPECT_EQ(run.err.rfind("wg_report: the reports show the files as they are, but wg_check "
+                                "finds:\nwg_names.dat: staked-mismatch: player 1 (",
+                                0),
+                  0u)
+            << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::exists(scratch.file("page.html")));
+}
+
 TEST(ReportProgram, AnUnknownReportOrOptionGivesTheUsage) {
     const std::vector<std::vector<std::string>> commandLines = {
         {"-x"},

@@ -10,6 +10,7 @@
 #include "report/csv_output.h"
 #include "report/html_page.h"
 #include "report/reports.h"
+#include "report/text_output.h"
 #include "tests/unit/python_reading.h"
 
 namespace {
@@ -114,6 +115,64 @@ std::string readBack(const std::string& csv) {
                        "    print('\\n'.join(row) + '|')");
 }
 
+// A reserved slot (an invitation) is listed as the Wagers window lists it, counted apart as the
+// display counts it, and is no wager in the player's statement or standing.
+TEST(Report, AReservedSlotIsListedButIsNoWager) {
+    for (bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "settled" : "open");
+        GameFiles files = game();
+        (settled ? files.settled : files.unsettled)
+            .push_back(evenBet(1, "Rain", 0, {{1, 10}, {0, 0}}, settled));
+        const std::vector<BetRow> rows =
+            settled ? report::settledBets(files) : report::openBets(files, kNow);
+        ASSERT_EQ(rows.size(), 1u);
+        ASSERT_EQ(rows[0].wagers.size(), 2u);
+        EXPECT_EQ(rows[0].wagers[1].side, "reserved");
+        EXPECT_EQ(rows[0].wagers[1].line, "  2 Ann                     $    0.00");
+        EXPECT_EQ(rows[0].wagersFor, 1);
+        EXPECT_EQ(rows[0].totals.back(),
+                  "and bets against (0) totaling $0.00.  Reserved slots = 1.");
+
+        const report::Statement ann = report::statement(files, 0);
+        EXPECT_TRUE(ann.wagers.empty());
+        EXPECT_TRUE(ann.positions.empty());
+        EXPECT_TRUE(ann.results.empty());
+        EXPECT_EQ(report::standings(files)[0].openWagers, 0);
+    }
+}
+
+// A pool settled on " NO BET": the screen tallies no slot, so its reserved slot is counted
+// among the bets, and no wager is listed.
+TEST(Report, APoolOnNoBetIsToldAsTheScreenTellsIt) {
+    GameFiles files = game();
+    report::FiledBet pool = evenBet(1, "Goals", 0, {{1, 3}, {0, 0}, {1, 5}}, true);
+    pool.bet.kind = bkPool;
+    pool.bet.oddsFor = 12;
+    pool.bet.oddsAgainst = 0;  // " NO BET"
+    pool.bet.totalFor = 4.52f;
+    pool.bet.totalAgainst = 2.26f;
+    pool.bet.againstCount = 0;
+    files.settled.push_back(pool);
+    const std::vector<BetRow> rows = report::settledBets(files);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].totals, std::vector<std::string>{"3 bets totaling $4.52 have been placed."});
+    EXPECT_TRUE(rows[0].wagers.empty());
+    ASSERT_TRUE(rows[0].poolStake);
+    EXPECT_DOUBLE_EQ(*rows[0].poolStake, 2.26);
+    const std::string csv = readBack(report::betsCsv(rows));
+    EXPECT_NE(csv.find("\npool_stake|\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n2.26|\n"), std::string::npos) << csv;
+}
+
+// The statement's columns are as wide as their widest entry.
+TEST(Report, StatementColumnsFitTheirWords) {
+    GameFiles files = game();
+    files.settled.push_back(evenBet(1, "Rain", 0, {{1, 10}}, true));
+    files.settled.back().bet.result = brCanceled;
+    const std::string text = report::statementText(report::statement(files, 1), {"/d/", "now"});
+    EXPECT_NE(text.find("  #1    Settled Canceled  staked      10.00"), std::string::npos) << text;
+}
+
 TEST(Report, CsvGivesNamesWithCommasQuotesAndCodePageLettersBack) {
     GameFiles files = game();
     // CP437: 0x81 u with diaeresis, 0x9B cent sign, 0xE1 sharp s.
@@ -125,6 +184,20 @@ TEST(Report, CsvGivesNamesWithCommasQuotesAndCodePageLettersBack) {
     EXPECT_NE(standings.find("\nSmith, \"Jr\"\n"), std::string::npos) << standings;
     EXPECT_NE(standings.find("\nMüller ¢ß\n"), std::string::npos) << standings;
     const std::string bets = readBack(report::betsCsv(report::openBets(files, kNow)));
+    // A name, category or proposition a spreadsheet would take for a formula stays text;
+    // amounts below zero stay numbers.
+    files.players[0] = player("=HYPERLINK(\"http://x\")", 100);
+    files.players[1] = player("-Minus", -5, 20);
+    files.categoryLines = {"@home                      0"};
+    files.unsettled[0].bet.proposition[0] = '+';
+    files.settled.push_back(evenBet(2, "=SUM(A1)", 0, {{1, 20}}, true));
+    const std::string formulas = readBack(report::standingsCsv(report::standings(files)) +
+                                          report::betsCsv(report::openBets(files, kNow)) +
+                                          report::statementCsv(report::statement(files, 1)));
+    for (const char* text : {"\n'=HYPERLINK(\"http://x\")\n", "\n'-Minus\n-5.00\n",
+                             "\n'@home\nOpen\n'+ho wins", "\n'=SUM(A1)\n"}) {
+        EXPECT_NE(formulas.find(text), std::string::npos) << text << "\n" << formulas;
+    }
     EXPECT_NE(bets.find("\nChess, \"blitz\"\nOpen\nWho wins, \"A\" or B?\n"), std::string::npos)
         << bets;
     // Rows end in a carriage return and a line feed.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,7 @@
 #include "common/paths.h"
 #include "notices/notice_record.h"
 #include "platform/clock.h"
+#include "platform/printf_text.h"
 #include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 #include "wagering/player_money.h"
@@ -237,6 +239,17 @@ TEST_F(WageringFiles, SettlementBooksEverySlotAndLeavesItsNotices) {
     EXPECT_EQ(readBetHeader().unsettledCount, 0);
     EXPECT_EQ(outcomesText, "0");
 
+    // Settled once only: a second settlement of the bet is refused and books nothing.
+    const std::vector<uint8_t> names = fileBytes(namesPath);
+    const std::vector<uint8_t> bets = betFileBytes();
+    messages.clear();
+    EXPECT_EQ(settle(fixed, brFalse), BetStatus::refused);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            platform::printfText("Bet #%d has already been settled.", fixed)});
+    EXPECT_EQ(fileBytes(namesPath), names);
+    EXPECT_EQ(betFileBytes(), bets);
+    EXPECT_EQ(notices().size(), 3u);
+
     // A pool of stake $2 on 3, 3 and 5, settled True on 3; its winning outcome is stored.
     std::filesystem::remove(noticePath);
     const int16_t pool = newBet(bkPool, 12, 1, 2);
@@ -316,12 +329,12 @@ TEST_F(WageringFiles, EvenAndFixedOddsSettlementsConserveMoney) {
                 }
                 ASSERT_EQ(readBet(n).slotCount, slots);
                 ASSERT_EQ(settle(n, choice), BetStatus::ok);
-                EXPECT_NEAR(moneyInAccounts(), total, total * 1e-6)
+                EXPECT_EQ(std::llround(moneyInAccounts() * 100), std::llround(total * 100))
                     << slots << " slots, " << oddsFor << " to " << oddsAgainst;
             }
         }
     }
-    for (int p = 0; p < kPlayers; ++p) EXPECT_NEAR(player(p).staked, 0, 0.05) << p;
+    for (int p = 0; p < kPlayers; ++p) EXPECT_EQ(+player(p).staked, 0) << p;
 }
 
 TEST_F(WageringFiles, ADamagedChainIsFoundBeforeAnythingMoves) {
@@ -553,15 +566,26 @@ TEST_F(WageringFiles, AFullDiskForANoticeRollsTheSettlementBack) {
         return platform::TransferFault{7, ENOSPC};
     });
     messages.clear();
+    // The panel's "# Outcomes" shows the stored count, also while the failure is said.
+    std::string outcomesShown;
+    const platform::MessageHook previous =
+        platform::setMessageHook([&](platform::MessageKind, const std::string& text) {
+            messages.push_back(text);
+            outcomesShown = outcomesText;
+        });
     EXPECT_EQ(settle(n, brFalse), BetStatus::unwritten);
     platform::setTransferHook(nullptr);
+    platform::setMessageHook(previous);
     EXPECT_EQ(messages, std::vector<std::string>{"Unable to write notice file."});
+    EXPECT_EQ(outcomesShown, "1");
+    EXPECT_EQ(outcomesText, "1");
     EXPECT_EQ(betFileBytes(), bets);
     EXPECT_EQ(fileBytes(namesPath), names);
     EXPECT_EQ(fileBytes(noticePath).size(), 0u);
 
     ASSERT_EQ(settle(n, brFalse), BetStatus::ok);
     EXPECT_EQ(this->notices().size(), 3u);
+    EXPECT_EQ(outcomesText, "0");
 }
 
 // A cancelled bet's slot whose player has no record: no money moves for it, and no 'X' notice

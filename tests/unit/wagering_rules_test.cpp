@@ -2,6 +2,7 @@
 // positions, the wager step's checks, what settlement does to each slot, and the wager lines.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "accounts/player_record.h"
 #include "bets/bet_record.h"
+#include "common/amounts.h"
 #include "common/lists.h"
 #include "notices/notice_record.h"
 #include "wagering/settlement_rules.h"
@@ -51,12 +53,12 @@ BetRecord betWith(const Terms& terms, const std::vector<Wager>& wagers) {
     float totalFor = 0, totalAgainst = terms.kind == bkPool ? terms.poolStake : 0;
     for (const Wager& w : wagers) {
         if (terms.kind == bkPool) {
-            if (w.amount != 0) totalFor += terms.poolStake;
+            if (w.amount != 0) totalFor = addMoney(totalFor, terms.poolStake);
         } else if (w.amount < 0) {
-            totalAgainst -= w.amount;
+            totalAgainst = subtractMoney(totalAgainst, w.amount);
             ++bet.againstCount;
         } else {
-            totalFor += w.amount;
+            totalFor = addMoney(totalFor, w.amount);
         }
     }
     bet.totalFor = totalFor;
@@ -576,7 +578,32 @@ std::vector<Wager> mixedWagers(int count, unsigned seed) {
     return wagers;
 }
 
-TEST(Settlement, EvenAndFixedOddsConserveMoney) {
+// Whole cents of what the settled players hold over their $100 each, and of what was staked.
+struct CentsMoved {
+    long long before = 0, after = 0, wins = 0, losses = 0;
+};
+
+CentsMoved centsMoved(const std::vector<Wager>& wagers, const BetRecord& bet, const Settled& s) {
+    CentsMoved moved;
+    for (const Wager& w : wagers) {
+        if (bet.kind != bkPool) moved.before += wholeCents(w.amount < 0 ? -w.amount : w.amount);
+        if (bet.kind == bkPool && w.amount != 0) moved.before += wholeCents(bet.totalAgainst);
+    }
+    for (const auto& [id, r] : s.players) {
+        // Each figure a record stores is the float of a whole number of cents, never -0.
+        EXPECT_EQ(fromCents(wholeCents(r.freeFunds)), r.freeFunds) << "player " << id;
+        EXPECT_FALSE(std::signbit(r.staked)) << "player " << id;
+        EXPECT_EQ(wholeCents(r.staked), 0) << "player " << id;
+        moved.after += wholeCents(r.freeFunds) - 10000;
+    }
+    for (const SentNotice& n : s.notices) {
+        if (n.kind == notices::nkWon) moved.wins += wholeCents(n.amount);
+        if (n.kind == notices::nkLost) moved.losses += wholeCents(n.amount);
+    }
+    return moved;
+}
+
+TEST(Settlement, EvenAndFixedOddsMoveMoneyToTheCent) {
     for (int count : {3, 9, 70, 130}) {
         for (auto [oddsFor, oddsAgainst] : {std::pair{1, 1}, {2, 1}, {1, 3}, {7, 5}}) {
             const std::vector<Wager> wagers = mixedWagers(count, count * 31 + oddsFor);
@@ -584,18 +611,59 @@ TEST(Settlement, EvenAndFixedOddsConserveMoney) {
                               static_cast<int16_t>(oddsFor), static_cast<int16_t>(oddsAgainst)};
             const BetRecord bet = betWith(terms, wagers);
             for (int choice : {brTrue, brFalse}) {
-                Settled s = settle(bet, wagers, choice);
-                float before = 0, after = 0;
-                for (const Wager& w : wagers) before += w.amount < 0 ? -w.amount : w.amount;
-                const float precision = before * 1e-6f;  // sums of floats of this size
-                for (const auto& [id, r] : s.players) {
-                    after += r.freeFunds - 100;
-                    EXPECT_NEAR(r.staked, 0, precision) << "player " << id;
-                }
-                EXPECT_GT(s.wins, 0) << count << " slots, choice " << choice;
-                EXPECT_NEAR(s.wins, s.losses, precision) << count << " slots, choice " << choice;
-                EXPECT_NEAR(after, before, precision) << count << " slots, choice " << choice;
+                const CentsMoved moved = centsMoved(wagers, bet, settle(bet, wagers, choice));
+                EXPECT_GT(moved.wins, 0) << count << " slots, choice " << choice;
+                EXPECT_EQ(moved.wins, moved.losses) << count << " slots, choice " << choice;
+                EXPECT_EQ(moved.after, moved.before) << count << " slots, choice " << choice;
             }
+        }
+    }
+}
+
+// Shares that do not divide to the cent: the odd cents go to the first winners, none is lost.
+TEST(Settlement, SharesThatDoNotDivideLoseNoCent) {
+    struct Case {
+        const char* name;
+        Terms terms;
+        std::vector<Wager> wagers;
+        int choice;
+        PoolOutcome pool;
+        std::vector<float> freeFunds;  // of players 1, 2, ... (each staked, then $100 free)
+    };
+    const Case cases[] = {
+        {"floating, $10 against three for",
+         floatingOdds,
+         {{1, 10}, {2, 10}, {3, 10}, {4, -10}},
+         brTrue,
+         {},
+         {113.33f, 113.34f, 113.33f, 100}},
+        {"floating, $0.05 split 2:1",
+         floatingOdds,
+         {{1, 0.02f}, {2, 0.01f}, {3, -0.05f}},
+         brTrue,
+         {},
+         {100.05f, 100.03f, 100}},
+        {"pool of $7 to three winners",
+         {bkPool, 12, 1, 1},
+         {{1, 3}, {2, 3}, {3, 3}, {4, 5}, {5, 6}, {6, 7}, {7, 8}},
+         brTrue,
+         {3, 3},
+         {102.33f, 102.34f, 102.33f, 100, 100, 100, 100}},
+        {"fixed 3:1, a third of a cent each",
+         {bkFixed, 3, 1},
+         {{1, 0.01f}, {2, 0.01f}, {3, 0.01f}, {4, -0.01f}},
+         brTrue,
+         {},
+         {100.01f, 100.02f, 100.01f, 100}},
+    };
+    for (const Case& c : cases) {
+        const BetRecord bet = betWith(c.terms, c.wagers);
+        const Settled s = settle(bet, c.wagers, c.choice, c.pool);
+        const CentsMoved moved = centsMoved(c.wagers, bet, s);
+        EXPECT_EQ(moved.after, moved.before) << c.name;
+        for (size_t i = 0; i < c.freeFunds.size(); ++i) {
+            EXPECT_EQ(+s.players.at(static_cast<int16_t>(i + 1)).freeFunds, c.freeFunds[i])
+                << c.name << ", player " << i + 1;
         }
     }
 }
