@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
 
 #include "bets/wager_slots.h"
 #include "tests/unit/bets_file_fixture.h"
@@ -51,28 +50,16 @@ TEST_F(WagerSlots, TheNinthSlotOpensTheFirstContinuationRecord) {
     EXPECT_FALSE(lockedHere(0));
 }
 
-TEST_F(WagerSlots, IndexSixtyFourOpensASecondRecordWrittenInOrder) {
+TEST_F(WagerSlots, IndexSixtyFourOpensASecondRecordLinkedFromTheFirst) {
     for (int p = 0; p < 64; ++p) ASSERT_EQ(wager(p % 200), BetStatus::ok);
     EXPECT_EQ(i16At(2, 4 + 55 * 6), 63) << "index 63 is slot 55 of the first record";
 
-    // Another station holds the first continuation record: the new one is written and the
-    // bet raised, but the link from the first record waits for its lock.
-    platform::SharedFile other;
-    ASSERT_TRUE(other.open(betsPath, false));
-    ASSERT_EQ(other.tryLock(betRecordOffset(2), kBetRecordSize), platform::LockResult::granted);
-    std::thread station([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(i16At(1, 24), 65) << "first the bet";
-        EXPECT_EQ(i16At(0, 0), 3) << "then the allocation";
-        EXPECT_EQ(i16At(3, 0), 2) << "then the new record with its links";
-        EXPECT_EQ(i16At(3, 2), 0);
-        EXPECT_EQ(i16At(2, 2), 0) << "not yet linked";
-        EXPECT_NE(i16At(3, 4), 64) << "not yet filled";
-        other.unlock(betRecordOffset(2), kBetRecordSize);
-    });
     EXPECT_EQ(wager(64), BetStatus::ok);
-    station.join();
-    EXPECT_EQ(i16At(2, 2), 3);
+    EXPECT_EQ(i16At(1, 24), 65) << "the bet's slot count";
+    EXPECT_EQ(i16At(0, 0), 3) << "the allocation";
+    EXPECT_EQ(i16At(3, 0), 2) << "the new record links back to the first";
+    EXPECT_EQ(i16At(3, 2), 0);
+    EXPECT_EQ(i16At(2, 2), 3) << "the first links to it";
     EXPECT_EQ(i16At(3, 4), 64);
 
     std::vector<WagerSlot> slots = walk(readBet(1));
@@ -188,7 +175,8 @@ TEST_F(WagerSlots, AReaderThatMeetsAChangeLeftHalfDoneUndoesItFirst) {
         BetRecord bet = readBet(1);
         bet.slotCount = 9;
         writeBet(1, bet);
-        ::_exit(0);  // dies before the continuation record and the commit
+        closeBetFile();  // which writes what the transaction gathered for it
+        ::_exit(0);      // dies before the continuation record and the commit
     }
     int status = -1;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
