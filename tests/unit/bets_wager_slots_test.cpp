@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 
 #include "bets/wager_slots.h"
+#include "platform/journal.h"
+#include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {
@@ -65,6 +68,53 @@ TEST_F(WagerSlots, IndexSixtyFourOpensASecondRecordLinkedFromTheFirst) {
     std::vector<WagerSlot> slots = walk(readBet(1));
     ASSERT_EQ(slots.size(), 65u);
     for (int i = 0; i < 65; ++i) EXPECT_EQ(slots[i].player, i);
+}
+
+// A bet walked before is walked again from memory but for the records that can have changed:
+// the last one, which new slots fill, and one with a reservation, which its player takes in
+// place. The walk's slots are checked against the bet's totals.
+TEST_F(WagerSlots, AWalkOfABetWalkedBeforeReadsOnlyWhatCanHaveChanged) {
+    // 121 slots of $1 for in three continuation records, but a reservation of player 10.
+    CurrentPlayer.id = 1;
+    for (int p = 0; p < 121; ++p) {
+        ASSERT_EQ(addWagerSlot(1, p == 10 ? 0.0f : 1.0f, static_cast<int16_t>(p)), BetStatus::ok);
+    }
+    betBuffer.totalFor = 120;
+    ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
+    ASSERT_EQ(walk(readBet(1))[10].amount, 0.0f);
+
+    // Player 10 takes the reservation.
+    CurrentPlayer.id = 10;
+    betBuffer = readBet(1);
+    betBuffer.totalFor = 121;
+    ASSERT_EQ(addWagerSlot(1, 1.0f, 10), BetStatus::ok);
+    ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
+
+    int reads = 0;
+    platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
+                                  uint32_t, size_t) -> std::optional<platform::TransferFault> {
+        reads += transfer == platform::Transfer::read && file.path() == betsPath;
+        return std::nullopt;
+    });
+    const BetRecord bet = readBet(1);
+    const std::vector<WagerSlot> slots = walk(bet);
+    platform::setTransferHook(nullptr);
+    ASSERT_EQ(slots.size(), 121u);
+    EXPECT_EQ(slots[10].amount, 1.0f) << "the reservation taken";
+    EXPECT_EQ(reads, 1 + 3) << "the bet, the header, the first record and the last";
+
+    // Slots that no longer add up to the totals (a record and the bet changed in a way no
+    // booking changes them) make the walk read every record again.
+    ContinuationRecord first = readContinuation(bet.firstContinuation);
+    first.slots[1].amount = 2.0f;
+    betBuffer = bet;
+    betBuffer.totalFor = 122;
+    platform::Transaction transaction;
+    ASSERT_EQ(transaction.begin(), platform::LockResult::granted);
+    ASSERT_TRUE(writeContinuation(bet.firstContinuation, first));
+    ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_EQ(walk(readBet(1))[9].amount, 2.0f);
 }
 
 TEST_F(WagerSlots, AReservedSlotOfTheLoggedInPlayerIsReused) {
