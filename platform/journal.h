@@ -59,9 +59,11 @@
 // one write and before any data (a data write that reached the disk without its old bytes could
 // not be undone), then each data file written, before the journal is emptied (an emptied
 // journal must not reach the disk before the data it protects). A booking writes the bet file
-// and the names file: three syncs. The emptied journal is not synced: until it reaches the
-// disk, a power loss rolls the change back whole from the old bytes, and the next change's
-// synced journal write replaces its header first, so no change is ever left half done.
+// and the names file: three syncs (one more for the journal when it opens a continuation
+// record, whose lock it lets go inside the transaction, after which what it gathered is
+// written). The emptied journal is not synced: until it reaches the disk, a power loss rolls
+// the change back whole from the old bytes, and the next change's synced journal write
+// replaces its header first, so no change is ever left half done.
 //
 // Each thread has its own transaction and its own open of the journal, so that a test's other
 // station in a thread is kept out like a station of its own; a forked child opens it anew.
