@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -248,6 +248,10 @@ void keepLength(const std::string& name, uint64_t length) {
     }
 }
 
+// Reads up to a few records are kept for the rest of the transaction; a longer one (a
+// compaction copying the notice file) is read through.
+constexpr size_t kKeptReadMax = 4096;
+
 // The bytes of [offset, offset + count) as the file holds them, from what this transaction
 // read when it can; false when the file cannot be read. Short at the end of the file.
 bool fileBytes(SharedFile& file, const std::string& name, uint64_t offset, size_t count,
@@ -265,7 +269,7 @@ bool fileBytes(SharedFile& file, const std::string& name, uint64_t offset, size_
                        : file.readDirect(static_cast<uint32_t>(offset), bytes.data(), count);
     if (n < 0) return false;
     bytes.resize(static_cast<size_t>(n));
-    if (n > 0) current.read.push_back({&file, name, offset, bytes});
+    if (n > 0 && count <= kKeptReadMax) current.read.push_back({&file, name, offset, bytes});
     return true;
 }
 
