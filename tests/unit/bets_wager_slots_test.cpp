@@ -81,7 +81,7 @@ TEST_F(WagerSlots, AWalkOfABetWalkedBeforeReadsOnlyWhatCanHaveChanged) {
     }
     betBuffer.totalFor = 120;
     ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
-    ASSERT_EQ(walk(readBet(1))[10].amount, 0.0f);
+    ASSERT_EQ(+walk(readBet(1))[10].amount, 0.0f);
 
     // Player 10 takes the reservation.
     CurrentPlayer.id = 10;
@@ -100,7 +100,7 @@ TEST_F(WagerSlots, AWalkOfABetWalkedBeforeReadsOnlyWhatCanHaveChanged) {
     const std::vector<WagerSlot> slots = walk(bet);
     platform::setTransferHook(nullptr);
     ASSERT_EQ(slots.size(), 121u);
-    EXPECT_EQ(slots[10].amount, 1.0f) << "the reservation taken";
+    EXPECT_EQ(+slots[10].amount, 1.0f) << "the reservation taken";
     EXPECT_EQ(reads, 1 + 3) << "the bet, the header, the first record and the last";
 
     // Slots that no longer add up to the totals (a record and the bet changed in a way no
@@ -114,7 +114,7 @@ TEST_F(WagerSlots, AWalkOfABetWalkedBeforeReadsOnlyWhatCanHaveChanged) {
     ASSERT_TRUE(writeContinuation(bet.firstContinuation, first));
     ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
     ASSERT_TRUE(transaction.commit());
-    EXPECT_EQ(walk(readBet(1))[9].amount, 2.0f);
+    EXPECT_EQ(+walk(readBet(1))[9].amount, 2.0f);
 }
 
 TEST_F(WagerSlots, AReservedSlotOfTheLoggedInPlayerIsReused) {
