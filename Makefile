@@ -1,5 +1,5 @@
 # Thin wrappers over the CMake presets; see README.md.
-PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux strace dpkg-dev man-db nlohmann-json3-dev python3 chromium lintian
+PACKAGES := g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux strace dpkg-dev man-db nlohmann-json3-dev python3 chromium lintian libsqlite3-dev
 PREFIX ?= /usr/local
 # The data directory of make install's programs.
 DATA_DIR ?= $(PREFIX)/var/games/wagora

@@ -15,13 +15,17 @@
 //                      bet's totals equal its slots, every player's staked sum his stakes);
 //                      budget 0 and sound
 // Real (wall) time: throughput is what the stations see, so a busy machine lowers the figures.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,7 @@
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 #include "platform/journal.h"
+#include "tests/unit/child_process.h"
 #include "tests/unit/scratch_dir.h"
 
 namespace {
@@ -97,18 +102,104 @@ bool rateRow(const std::string& measure, const Outcome& run, double budget,
     return ok;
 }
 
+// The stations of one run alone, for strace to count their calls: the bookings they made go
+// to standard output.
+int countedRun(int category) {
+    ScratchDir dir;
+    std::filesystem::copy(bench::benchDataDirectory(), dir.path(),
+                          std::filesystem::copy_options::recursive);
+    bench::useDataDirectory(dir.path());
+    const Run run = runStations(kStations, bench::kFirstPunter, category);
+    std::printf("%ld\n", run.bookings);
+    return run.ok ? 0 : 1;
+}
+
+// A program's run: the bookings it printed first on its standard output, and when asked the
+// system calls strace -c -f counted over it.
+struct Counted {
+    long bookings = 0;
+    double seconds = 0;  // as the program printed it next, if it did
+    long calls = -1;
+    bool ok = false;
+};
+
+Counted runCounted(std::vector<std::string> command, bool countCalls) {
+    ScratchDir dir;
+    const std::string counts = dir.file("strace");
+    const std::string out = dir.file("bookings");
+    if (countCalls) command.insert(command.begin(), {"strace", "-f", "-c", "-o", counts, "--"});
+    const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = startProcess(command, {}, outFd, null);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(outFd);
+    ::close(null);
+    Counted counted;
+    std::ifstream(out) >> counted.bookings >> counted.seconds;
+    // strace's last line: "100.00 seconds usecs/call calls [errors] total".
+    std::ifstream summary(counts);
+    for (std::string line; std::getline(summary, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.size() >= 5 && words.back() == "total") counted.calls = std::stol(words[3]);
+    }
+    counted.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && counted.bookings > 0 &&
+                 (!countCalls || counted.calls >= 0);
+    return counted;
+}
+
+double callsPerBooking(const Counted& counted) {
+    return counted.ok ? static_cast<double>(counted.calls) / counted.bookings : -1;
+}
+
+// The same bookings by SQLite (sqlite_bookings.cpp) in mode on a table of bets bets.
+Counted peer(const char* mode, int bets, bool countCalls) {
+    ScratchDir dir;
+    return runCounted({SQLITE_BOOKINGS, dir.path(), mode, std::to_string(bets),
+                       std::to_string(kSeconds)},
+                      countCalls);
+}
+
+std::string oneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+// A row of Wagora's rate against the peer's: the ratio, with a budget of at least 1 when
+// budgeted.
+bool peerRow(const std::string& measure, const Outcome& run, const Counted& other,
+             const std::string& against, bool budgeted) {
+    if (!run.run.ok || !other.ok || other.seconds <= 0) {
+        bench::tableRow(measure, "-", budgeted ? "at least x 1.00" : "-", "-",
+                        bench::Verdict::failed);
+        return false;
+    }
+    const double otherRate = other.bookings / other.seconds;
+    const double value = rateOf(run) / otherRate;
+    const bool ok = value >= 1.0;
+    bench::tableRow(measure, bench::ratio(value), budgeted ? "at least x 1.00" : "-",
+                    against + " " + perSecond(otherRate),
+                    budgeted ? bench::within(ok) : bench::Verdict::info);
+    return ok || !budgeted;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--count") == 0) return countedRun(std::atoi(argv[2]));
     struct Target {
         const char* name;
         int category;
         double budget;
         const char* budgetText;
+        double callBudget;
     };
     const Target targets[] = {
-        {"the 1,000 bets of a category", bench::kBrowseCategory, 8000, "at least 8,000 a second"},
-        {"one bet", bench::kDuelCategory, 1000, "at least 1,000 a second"}};
+        {"the 1,000 bets of a category", bench::kBrowseCategory, 8000, "at least 8,000 a second", 12},
+        {"one bet", bench::kDuelCategory, 1000, "at least 1,000 a second", 14}};
     bool ok = true;
     long lost = 0;
     long bookings = 0;
@@ -122,6 +213,28 @@ int main() {
                      unjournalled) &&
              ok;
         ok = rateRow(measure + ", WAGORA_SYNC=1", synced, 0, "-", "without it", journal) && ok;
+        const int bets = target.category == bench::kBrowseCategory ? bench::kBrowseBets : 1;
+        const Counted wal = peer("wal", bets, false);
+        const Counted rollback = peer("delete", bets, false);
+        const Counted full = peer("full", bets, false);
+        ok = peerRow(measure + ", against SQLite", journal, wal, "SQLite WAL, sync off", true) &&
+             ok;
+        peerRow(measure + ", against SQLite's rollback journal", journal, rollback,
+                "SQLite rollback journal, sync off", false);
+        ok = peerRow(measure + ", WAGORA_SYNC=1 against SQLite", synced, full,
+                     "SQLite rollback journal, synchronous=FULL", true) &&
+             ok;
+        const double calls = callsPerBooking(
+            runCounted({argv[0], "--count", std::to_string(target.category)}, true));
+        const double peerCalls = callsPerBooking(peer("wal", bets, true));
+        const std::string callBudget = "at most " + oneDecimal(target.callBudget);
+        const bool callsOk = calls > 0 && calls <= target.callBudget;
+        bench::tableRow("system calls a booking on " + std::string(target.name),
+                        calls > 0 ? oneDecimal(calls) : "-", callBudget,
+                        "strace -c -f over a run; SQLite WAL " +
+                            (peerCalls > 0 ? oneDecimal(peerCalls) : std::string("-")),
+                        calls > 0 ? bench::within(callsOk) : bench::Verdict::failed);
+        ok = ok && callsOk;
         for (const Outcome* o : {&journal, &synced, &unjournalled}) {
             lost += o->lost;
             bookings += o->run.bookings;

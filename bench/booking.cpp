@@ -53,7 +53,8 @@ Booking bookWagerAsStation(int16_t bet, int amount, int16_t& next) {
             result = Booking::full;
         }
     }
-    next = readBet(bet).nextLink;
+    // A booking leaves the bet as stored, its links as the file holds them, in betBuffer.
+    next = result == Booking::booked ? betBuffer.nextLink : readBet(bet).nextLink;
     unlockBetRecord(bet);
     return result;
 }

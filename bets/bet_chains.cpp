@@ -182,11 +182,8 @@ bool writeBetKeepingLinks(int n, BetRecord& bet) {
 
 BetStatus writeBackBet(int n, BetRecord& bet) {
     platform::Transaction transaction;
-    BetStatus status = lockStatus(transaction.begin());
-    if (status != BetStatus::ok) return status;
-    status = lockStatus(lockBetRecord(0));
+    const BetStatus status = lockStatus(transaction.begin());
     if (status != BetStatus::ok) return status;
     const bool written = writeBetKeepingLinks(n, bet);
-    unlockBetRecord(0);
     return written && transaction.commit() ? BetStatus::ok : BetStatus::unwritten;
 }

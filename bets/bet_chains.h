@@ -64,6 +64,6 @@ BetStatus settleBetChain(int16_t a, int16_t result, int16_t winningOutcome);
 // in bet. The caller holds record 0, in its transaction. False when not written.
 bool writeBetKeepingLinks(int n, BetRecord& bet);
 
-// The same in a transaction under record 0's lock, taken here: for a bet read earlier (shown,
-// wagered on, edited) whose record n the caller holds.
+// The same in a transaction, whose write lock stands for record 0's lock (platform/journal.h):
+// for a bet read earlier (shown, wagered on, edited) whose record n the caller holds.
 BetStatus writeBackBet(int n, BetRecord& bet);

@@ -38,13 +38,18 @@ BetStatus findRealWagers(const BetRecord& bet, bool& placed);
 // in the first reserved slot (amount 0) of the logged-in player (CurrentPlayer.id, whatever
 // player is) when there is one, else in a new slot at index slotCount. The caller holds bet's
 // lock (the wager's shown bet, or the author's new bet while inviting), and keeps that hold.
+// The continuation records and the reserved slot are those the last whole walk of the bet (its
+// showing's slot pass) found, when the bet's slot count and first continuation record are as
+// it walked them and the records the booking reads agree; else the chain is walked again. So
+// a booking reads the bet, the continuation record that takes the slot (and the one before a
+// new record), never the whole chain.
 //
-// In a transaction (joining the caller's), record 0 is locked first and held to the end; then,
-// in the order other stations see them:
+// In a transaction (joining the caller's), whose write lock stands for record 0's lock and the
+// previous continuation record's (platform/journal.h), in the order the transaction writes them:
 //   1. a new slot at index 8 or above: the bet with slotCount + 1;
 //   2. a new slot that opens a continuation record: the allocation's header, the new record
 //      with prevLink (the bet or the previous continuation record) and nextLink 0, then the
-//      previous record, under its own lock, linking to it (the bet's firstContinuation or the
+//      previous record linking to it (the bet's firstContinuation or the
 //      previous record's nextLink);
 //   3. the record that holds the slot: the bet (below index 8, with slotCount) or its
 //      continuation record.

@@ -1,9 +1,11 @@
 #include "platform/journal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -41,20 +43,54 @@ bool syncing() {
 
 bool journalling = true;
 
-// This thread's open of the journal, and the process that opened it (a forked child opens its
-// own: locks belong to the open, which it would share with its parent).
+// Counts the forks of this process in the child, so that a child sees that the journal's open
+// is its parent's without asking for its own pid at every transaction.
+std::atomic<unsigned> forks{0};
+unsigned forkCount() {
+    static const bool registered =
+        ::pthread_atfork(nullptr, nullptr, [] { forks.fetch_add(1); }) == 0;
+    (void)registered;
+    return forks.load();
+}
+
+// This thread's open of the journal, and the fork count of the process that opened it (a
+// forked child opens its own: locks belong to the open, which it would share with its parent).
 struct OpenJournal {
     SharedFile file;
     std::string path;
-    pid_t opener = 0;
+    unsigned opener = 0;
     int readingLocks = 0;  // holds of ReadingLock, let go at once before the program ends
 };
 thread_local OpenJournal journal;
 
-// A file this transaction wrote, and what its owner says when it cannot be written.
+// A file this transaction wrote, and what its owner says when it cannot be written; the handle
+// it was written through, for the sync of WAGORA_SYNC (null once that handle closed, synced).
 struct Written {
     std::string name;
     const char* unwritten;
+    SharedFile* file;
+};
+
+// Bytes of a data file: as the file holds them (read), or as the transaction writes them.
+struct Range {
+    SharedFile* file;
+    std::string name;
+    uint64_t offset;
+    std::vector<uint8_t> bytes;
+
+    uint64_t end() const { return offset + bytes.size(); }
+    bool holds(const std::string& other, uint64_t at, size_t count) const {
+        return name == other && at >= offset && at + count <= end();
+    }
+    bool overlaps(const std::string& other, uint64_t at, size_t count) const {
+        return name == other && at < end() && offset < at + count;
+    }
+};
+
+// A data file's length as the file holds it, asked once a transaction.
+struct Length {
+    std::string name;
+    uint64_t length;
 };
 
 struct State {
@@ -66,6 +102,9 @@ struct State {
     uint64_t journalEnd = 0;            // 0 until the header is written
     std::vector<JournalEntry> entries;  // as they stand in the journal
     std::vector<Written> written;
+    std::vector<Range> read;     // what the files hold, as read in this transaction
+    std::vector<Range> pending;  // the writes gathered, in order, not yet in the files
+    std::vector<Length> lengths;
 };
 thread_local State current;
 
@@ -179,17 +218,16 @@ void rollBack() {
     abortProgram();
 }
 
-// Syncs every file the transaction wrote; false (the file's message said) when one fails.
+// Syncs the files the transaction wrote through handles still open (a handle closed earlier
+// was synced then); false (the file's message said) when one fails.
 bool syncWritten() {
-    for (const Written& file : current.written) {
-        const std::string path = journalDirectory() + file.name;
-        const int fd = openRegularFile(path, O_RDONLY);
-        const bool synced = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
-        if (!synced) {
+    for (Written& file : current.written) {
+        if (!file.file) continue;
+        if (::fdatasync(file.file->fd()) != 0) {
             fail(file.unwritten);
             return false;
         }
+        file.file = nullptr;
     }
     return true;
 }
@@ -207,7 +245,8 @@ uint64_t newSalt() {
     static std::atomic<uint64_t> count{0};
     const uint64_t ticks =
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return (static_cast<uint64_t>(::getpid()) << 40) ^ (++count << 20) ^ ticks;
+    static const uint64_t process = static_cast<uint64_t>(::getpid()) << 40;
+    return process ^ (static_cast<uint64_t>(forkCount()) << 56) ^ (++count << 20) ^ ticks;
 }
 
 bool alreadySaved(const std::string& name, uint64_t offset, size_t count) {
@@ -220,11 +259,137 @@ bool alreadySaved(const std::string& name, uint64_t offset, size_t count) {
     return false;
 }
 
-void noteWritten(const SharedFile& file, const std::string& name) {
-    for (const Written& written : current.written) {
-        if (written.name == name) return;
+void noteWritten(SharedFile& file, const std::string& name) {
+    for (Written& written : current.written) {
+        if (written.name != name) continue;
+        if (!written.file) written.file = &file;
+        return;
     }
-    current.written.push_back({name, file.unwrittenMessage()});
+    current.written.push_back({name, file.unwrittenMessage(), &file});
+}
+
+// The file's length as it holds it, asked once a transaction (and again after a cut); -1 when
+// it cannot be had.
+long keptLength(const SharedFile& file, const std::string& name) {
+    for (const Length& kept : current.lengths) {
+        if (kept.name == name) return static_cast<long>(kept.length);
+    }
+    const long length = file.sizeDirect();
+    if (length >= 0) current.lengths.push_back({name, static_cast<uint64_t>(length)});
+    return length;
+}
+
+void keepLength(const std::string& name, uint64_t length) {
+    for (Length& kept : current.lengths) {
+        if (kept.name == name) kept.length = std::max(kept.length, length);
+    }
+}
+
+// Reads up to a few records are kept for the rest of the transaction; a longer one (a
+// compaction copying the notice file) is read through.
+constexpr size_t kKeptReadMax = 4096;
+
+// The bytes of [offset, offset + count) as the file holds them, from what this transaction
+// read when it can; false when the file cannot be read. Short at the end of the file.
+bool fileBytes(SharedFile& file, const std::string& name, uint64_t offset, size_t count,
+               std::vector<uint8_t>& bytes) {
+    for (const Range& range : current.read) {
+        if (range.holds(name, offset, count)) {
+            const auto from = range.bytes.begin() + static_cast<long>(offset - range.offset);
+            bytes.assign(from, from + static_cast<long>(count));
+            return true;
+        }
+    }
+    bytes.resize(count);
+    const long n = offset > UINT32_MAX
+                       ? 0
+                       : file.readDirect(static_cast<uint32_t>(offset), bytes.data(), count);
+    if (n < 0) return false;
+    bytes.resize(static_cast<size_t>(n));
+    if (n > 0 && count <= kKeptReadMax) current.read.push_back({&file, name, offset, bytes});
+    return true;
+}
+
+// The journal entries of ranges, with the header first when the journal is empty, in one write
+// (synced with WAGORA_SYNC before the data it protects). False when it fails: the transaction
+// has failed.
+bool journalRanges(const std::vector<Range>& ranges) {
+    std::vector<uint8_t> bytes;
+    if (current.journalEnd == 0) bytes = encodeJournalHeader(current.salt);
+    std::vector<JournalEntry> added;
+    for (const Range& range : ranges) {
+        if (alreadySaved(range.name, range.offset, range.bytes.size())) continue;
+        bool saved = false;
+        for (const JournalEntry& entry : added) {
+            saved = saved || (entry.file == range.name && range.offset >= entry.offset &&
+                              range.end() <= entry.offset + entry.length);
+        }
+        if (saved) continue;
+        JournalEntry entry;
+        entry.file = range.name;
+        entry.offset = range.offset;
+        entry.length = static_cast<uint32_t>(range.bytes.size());
+        const long length = keptLength(*range.file, range.name);
+        if (length < 0 || range.bytes.size() > UINT32_MAX) {
+            fail(range.file->unwrittenMessage());
+            return false;
+        }
+        entry.fileLength = static_cast<uint64_t>(length);
+        if (range.offset < entry.fileLength) {
+            const size_t inside = static_cast<size_t>(
+                std::min<uint64_t>(range.bytes.size(), entry.fileLength - range.offset));
+            if (!fileBytes(*range.file, range.name, range.offset, inside, entry.oldBytes) ||
+                entry.oldBytes.size() != inside) {
+                fail(range.file->unwrittenMessage());
+                return false;
+            }
+        }
+        const std::vector<uint8_t> encoded = encodeJournalEntry(entry, current.salt);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+        added.push_back(std::move(entry));
+    }
+    if (added.empty()) return true;
+    current.journalTouched = true;
+    const long written =
+        journal.file.writeAt(static_cast<uint32_t>(current.journalEnd), bytes.data(), bytes.size());
+    if (written != static_cast<long>(bytes.size()) ||
+        (current.sync && ::fdatasync(journal.file.fd()) != 0)) {
+        const int error = written < 0 ? errno : ENOSPC;
+        fail(error == ECANCELED ? nullptr : kJournalUnwritten);
+        errno = error;
+        return false;
+    }
+    current.journalEnd += bytes.size();
+    for (JournalEntry& entry : added) current.entries.push_back(std::move(entry));
+    return true;
+}
+
+// Writes what the transaction gathered: the journal entries first, in one write, then each
+// range once. What the files now hold is what it read. False when a write failed: the
+// transaction has failed, and its reads still see what it gathered until it is rolled back.
+bool flushPending() {
+    if (current.pending.empty()) return !current.failed;
+    if (current.failed || !journalRanges(current.pending)) return false;
+    for (const Range& range : current.pending) {
+        noteWritten(*range.file, range.name);
+        const long written = range.file->writeDirect(static_cast<uint32_t>(range.offset),
+                                                     range.bytes.data(), range.bytes.size());
+        if (written != static_cast<long>(range.bytes.size())) {
+            journalWriteFailed(*range.file, written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        keepLength(range.name, range.end());
+        for (Range& known : current.read) {
+            if (!known.overlaps(range.name, range.offset, range.bytes.size())) continue;
+            const uint64_t from = std::max(known.offset, range.offset);
+            const uint64_t to = std::min(known.end(), range.end());
+            std::copy(range.bytes.begin() + static_cast<long>(from - range.offset),
+                      range.bytes.begin() + static_cast<long>(to - range.offset),
+                      known.bytes.begin() + static_cast<long>(from - known.offset));
+        }
+    }
+    current.pending.clear();
+    return true;
 }
 
 }  // namespace
@@ -275,13 +440,15 @@ bool openDataFile(SharedFile& file, const std::string& path, const char* unwritt
 
 bool openJournal() {
     const std::string path = journalPath();
-    if (journal.file.isOpen() && journal.opener == ::getpid() && journal.path == path) return true;
+    if (journal.file.isOpen() && journal.opener == forkCount() && journal.path == path) {
+        return true;
+    }
     journal.file.close();
     const bool existed = journal.file.open(path, false);
     if (!existed && !journal.file.open(path, true)) return false;
     if (!existed) syncDirectoryOf(path);
     journal.path = path;
-    journal.opener = ::getpid();
+    journal.opener = forkCount();
     return true;
 }
 
@@ -433,8 +600,10 @@ bool Transaction::commit() {
     if (!begun_ || ended_) return false;
     ended_ = true;
     if (nested_) return !current.failed;
-    bool landed = !current.failed && (!current.sync || syncWritten());
-    if (landed && current.journalEnd > 0 && !emptyJournal(current.sync)) {
+    // With WAGORA_SYNC the data reaches the disk before the journal is emptied; the emptied
+    // journal itself is not synced (journal.h says why).
+    bool landed = flushPending() && (!current.sync || syncWritten());
+    if (landed && current.journalEnd > 0 && !emptyJournal(false)) {
         fail(kJournalUnwritten);
         landed = false;
     }
@@ -460,7 +629,7 @@ void releaseJournalForAbort() {
     finish();
 }
 
-bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count) {
+bool journalBeforeWrite(const SharedFile&, uint64_t, size_t) {
     if (!current.active) {
         errno = EPERM;
         return false;
@@ -469,46 +638,97 @@ bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count) {
         errno = ECANCELED;
         return false;
     }
-    if (!journalling) return true;
-    const std::string name = baseName(file.path());
-    if (alreadySaved(name, offset, count)) return true;
-
-    JournalEntry entry;
-    entry.file = name;
-    entry.offset = offset;
-    entry.length = static_cast<uint32_t>(count);
-    const long length = file.size();
-    if (length < 0 || count > UINT32_MAX) {
-        fail(file.unwrittenMessage());
-        return false;
-    }
-    entry.fileLength = static_cast<uint64_t>(length);
-    if (offset < entry.fileLength) {
-        entry.oldBytes.resize(
-            static_cast<size_t>(std::min<uint64_t>(count, entry.fileLength - offset)));
-        if (!readAll(file.fd(), offset, entry.oldBytes.data(), entry.oldBytes.size())) {
-            fail(file.unwrittenMessage());
-            return false;
-        }
-    }
-    // The first entry goes with the header that starts the journal, in one write.
-    std::vector<uint8_t> bytes;
-    if (current.journalEnd == 0) bytes = encodeJournalHeader(current.salt);
-    const std::vector<uint8_t> encoded = encodeJournalEntry(entry, current.salt);
-    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-    current.journalTouched = true;
-    const long written =
-        journal.file.writeAt(static_cast<uint32_t>(current.journalEnd), bytes.data(), bytes.size());
-    if (written != static_cast<long>(bytes.size()) || (current.sync && !journal.file.sync())) {
-        const int error = written < 0 ? errno : ENOSPC;
-        fail(error == ECANCELED ? nullptr : kJournalUnwritten);
-        errno = error;
-        return false;
-    }
-    current.journalEnd += bytes.size();
-    current.entries.push_back(std::move(entry));
-    noteWritten(file, name);
     return true;
+}
+
+bool journalServesReads() {
+    return current.active && journalling;
+}
+
+long journalRead(SharedFile& file, uint32_t offset, void* buffer, size_t count) {
+    const std::string name = baseName(file.path());
+    std::vector<uint8_t> bytes;
+    if (!fileBytes(file, name, offset, count, bytes)) return -1;
+    size_t size = bytes.size();
+    bytes.resize(count);
+    // What the transaction wrote shows through, in the order it was written.
+    for (const Range& range : current.pending) {
+        if (!range.overlaps(name, offset, count)) continue;
+        const uint64_t from = std::max<uint64_t>(range.offset, offset);
+        const uint64_t to = std::min<uint64_t>(range.end(), offset + count);
+        if (from > offset + size) std::fill(bytes.begin() + static_cast<long>(size),
+                                            bytes.begin() + static_cast<long>(from - offset), 0);
+        std::copy(range.bytes.begin() + static_cast<long>(from - range.offset),
+                  range.bytes.begin() + static_cast<long>(to - range.offset),
+                  bytes.begin() + static_cast<long>(from - offset));
+        size = std::max<size_t>(size, static_cast<size_t>(to - offset));
+    }
+    std::memcpy(buffer, bytes.data(), size);
+    return static_cast<long>(size);
+}
+
+long journalWrite(SharedFile& file, uint32_t offset, const void* buffer, size_t count) {
+    const std::string name = baseName(file.path());
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    // A range written again is written once, with its last bytes.
+    current.pending.erase(std::remove_if(current.pending.begin(), current.pending.end(),
+                                         [&](const Range& range) {
+                                             return range.name == name &&
+                                                    range.offset == offset &&
+                                                    range.bytes.size() == count;
+                                         }),
+                          current.pending.end());
+    current.pending.push_back({&file, name, offset, {bytes, bytes + count}});
+    return static_cast<long>(count);
+}
+
+long journalSize(const SharedFile& file) {
+    const std::string name = baseName(file.path());
+    long length = keptLength(file, name);
+    if (length < 0) return length;
+    for (const Range& range : current.pending) {
+        if (range.name == name) length = std::max(length, static_cast<long>(range.end()));
+    }
+    return length;
+}
+
+bool journalFlush() {
+    return flushPending();
+}
+
+bool journalSaveRange(SharedFile& file, uint64_t offset, size_t count) {
+    const std::string name = baseName(file.path());
+    std::vector<Range> ranges;
+    ranges.push_back({&file, name, offset, std::vector<uint8_t>(count)});
+    if (!journalRanges(ranges)) return false;
+    noteWritten(file, name);
+    // The cut changes the length and the bytes: both are asked anew.
+    current.lengths.erase(std::remove_if(current.lengths.begin(), current.lengths.end(),
+                                         [&](const Length& kept) { return kept.name == name; }),
+                          current.lengths.end());
+    current.read.erase(std::remove_if(current.read.begin(), current.read.end(),
+                                      [&](const Range& range) { return range.name == name; }),
+                       current.read.end());
+    return true;
+}
+
+void journalFileClosing(SharedFile& file) {
+    if (!current.active || !journalling) return;
+    bool gathered = false;
+    for (const Range& range : current.pending) gathered = gathered || range.file == &file;
+    if (gathered) flushPending();
+    // Nothing of the transaction may name the handle once it is closed.
+    for (Written& written : current.written) {
+        if (written.file != &file) continue;
+        if (current.sync && !current.failed && ::fdatasync(file.fd()) != 0) fail(written.unwritten);
+        written.file = nullptr;
+    }
+    current.pending.erase(std::remove_if(current.pending.begin(), current.pending.end(),
+                                         [&](const Range& range) { return range.file == &file; }),
+                          current.pending.end());
+    current.read.erase(std::remove_if(current.read.begin(), current.read.end(),
+                                      [&](const Range& range) { return range.file == &file; }),
+                       current.read.end());
 }
 
 void journalWriteFailed(const SharedFile& file, int error) {

@@ -30,17 +30,33 @@
 // claim of its own (byte 0x10000 + the player's id of wg_journal.dat, which only another
 // wg_alarm for that player waits for) and marks each in a short transaction after printing it.
 //
+// Record locks inside a transaction. The write lock already admits one writer at a time, so a
+// record lock taken inside a transaction for one read-modify-write guards nothing the write
+// lock does not, unless a reader outside any transaction takes it. The booking therefore takes
+// none of record 0, the continuation record it links a new one to, or the player's record:
+// nobody takes them outside a transaction. Locks that stay: those held across user input or
+// tried by others (the bet shown by the browser, held while the bet is on screen; a new bet's
+// record, held by its author until its invitations are done; a settled bet, tried before it is
+// recycled), the notice mutex (wg_alarm reads under it outside a transaction; a compaction's
+// rename), and, not yet taken out, record 0 in bet creation, category creation and settlement
+// and the names header in account opening.
+//
 // A transaction never waits for a lock that may be held across user input (a bet shown at
 // another station): it tries it once and goes another way. Messages said inside a transaction
 // wait until it has ended and let go of the write lock (user_message.h), so no lock it took is
 // held while a message box waits for the user.
 //
-// Journalling. Before a transaction writes a range of a journalled file (shared_file.h) for the
-// first time, it appends an entry to the journal with the file's name, the range, the file's
-// length and the range's old bytes, each entry with its own checksum (journal_format.h); only
-// then is the range written. Commit empties the journal (clears its header; the file keeps
-// its length): that is the moment the change lands. A write that fails fails the transaction:
-// nothing more is written, and it is rolled back instead of committed.
+// Journalling. A transaction reads each range of a journalled file (shared_file.h) once: a
+// read inside it is served from what it read or wrote before. Its writes are gathered, each
+// range once with its last bytes, and land at commit: first one write to the journal holding,
+// for every range, an entry with the file's name, the range, the file's length (asked once a
+// transaction) and the range's old bytes, each entry with its own checksum (journal_format.h);
+// then each range's data, once. Then commit empties the journal (clears its header; the file
+// keeps its length): that is the moment the change lands. A record lock let go inside a
+// transaction, a handle that closes inside it, or a cut of a file has what was gathered written
+// the same way first, so that what was written under a lock lands before the lock is let go.
+// A write that fails fails the transaction: nothing more is written, and it is rolled back
+// instead of committed.
 //
 // Rollback puts the old bytes back, last entry first, cuts each file to its recorded length,
 // and empties the journal. When the rollback itself cannot be written the program ends with
@@ -62,19 +78,27 @@
 // it finds broken there is first checked against a recovery.
 //
 // Durability. By default the journal protects against dying processes and failed writes, not
-// against a power loss, since nothing is synced. With WAGORA_SYNC=1 in the environment every
-// journal entry is synced before the write it protects, and the files written are synced before
-// the commit, whose emptied journal is synced too. A rollback is always synced, the bytes it
-// put back and the emptied journal, whatever the environment: it is rare, and a power loss
-// after it must not leave a half-done change behind an empty journal.
+// against a power loss, since nothing is synced. With WAGORA_SYNC=1 a change syncs each file
+// once, through the handles it wrote with (no file is opened to sync it): the journal, after its
+// one write and before any data (a data write that reached the disk without its old bytes could
+// not be undone), then each data file written, before the journal is emptied (an emptied
+// journal must not reach the disk before the data it protects). A booking writes the bet file
+// and the names file: three syncs (one more for the journal when it opens a continuation
+// record, whose lock it lets go inside the transaction, after which what it gathered is
+// written). The emptied journal is not synced: until it reaches the disk, a power loss rolls
+// the change back whole from the old bytes, and the next change's synced journal write
+// replaces its header first, so no change is ever left half done.
+// A rollback is always synced, the bytes it put back and the emptied journal, whatever the
+// environment: it is rare, and a power loss after it must not leave a half-done change behind
+// an empty journal.
 //
 // Several machines. Locks that reach the server are not enough where each machine caches the
 // files apart (a network or FUSE file system): a read under a lock could still come from this
 // machine's stale cache. There the data files and the journal, from their creation on, are
 // opened with O_DIRECT (coherent_open.h), so that a read under a lock sees what the lock's last
 // holder wrote and a write reaches the server before the lock is let go. A file's length comes
-// from fstat, which such a mount must answer from the server (README, "Several machines").
-// On a local file system nothing changes.
+// from fstat once a transaction, which such a mount must answer from the server (README,
+// "Several machines"). On a local file system nothing changes.
 //
 // Each thread has its own transaction and its own open of the journal, so that a test's other
 // station in a thread is kept out like a station of its own; a forked child opens it anew.
@@ -186,11 +210,23 @@ void failTransaction(const char* message);
 // message said next is shown at once, with no lock of the journal held.
 void releaseJournalForAbort();
 
-// For SharedFile: the journal's part in a write of a journalled file. journalBeforeWrite saves
-// the range's old bytes unless this transaction saved them already; false, with errno, when the
-// write must not happen (no transaction, a failed one, a journal that cannot be written).
-// journalWriteFailed fails the transaction after a write of file that did not move every byte.
+// For SharedFile: the journal's part in the transfers of a journalled file.
+// journalBeforeWrite: false, with errno, when a write must not happen (no transaction, a failed
+// one). journalServesReads: whether this thread's transaction takes the handle's reads, writes
+// and size (journalling on); then journalRead serves a read from what the transaction read or
+// wrote (the file read once for the rest), journalWrite gathers a write, journalSize gives the
+// length with the writes gathered. journalFlush writes what was gathered (the journal, then the
+// data) before a cut, which journalSaveRange journals at once. journalFileClosing writes what
+// was gathered for a handle about to close, and forgets the handle. journalWriteFailed fails the
+// transaction after a write of file that did not move every byte.
 bool journalBeforeWrite(const SharedFile& file, uint64_t offset, size_t count);
+bool journalServesReads();
+long journalRead(SharedFile& file, uint32_t offset, void* buffer, size_t count);
+long journalWrite(SharedFile& file, uint32_t offset, const void* buffer, size_t count);
+long journalSize(const SharedFile& file);
+bool journalFlush();
+bool journalSaveRange(SharedFile& file, uint64_t offset, size_t count);
+void journalFileClosing(SharedFile& file);
 void journalWriteFailed(const SharedFile& file, int error);
 
 }  // namespace platform

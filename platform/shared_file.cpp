@@ -225,6 +225,8 @@ bool SharedFile::openWith(const std::string& path, int flags) {
 
 void SharedFile::close() {
     if (fd_ < 0) return;
+    // What this transaction gathered for the file is written before the file goes.
+    if (journalled()) journalFileClosing(*this);
     // Closing alone would end the locks, but only if no forked child still shares the description.
     unlockAll();
     ::close(fd_);
@@ -236,6 +238,13 @@ void SharedFile::close() {
 }
 
 long SharedFile::readAt(uint32_t offset, void* buffer, size_t count) {
+    if (fd_ >= 0 && journalled() && journalServesReads()) {
+        return journalRead(*this, offset, buffer, count);
+    }
+    return readDirect(offset, buffer, count);
+}
+
+long SharedFile::readDirect(uint32_t offset, void* buffer, size_t count) {
     if (fd_ < 0) {
         errno = EBADF;
         return -1;
@@ -295,6 +304,11 @@ long SharedFile::afterWrite(long result, size_t count) {
 
 long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
     if (!beforeWrite(offset, count)) return -1;
+    if (journalled() && journalServesReads()) return journalWrite(*this, offset, buffer, count);
+    return afterWrite(writeDirect(offset, buffer, count), count);
+}
+
+long SharedFile::writeDirect(uint32_t offset, const void* buffer, size_t count) {
     // Linux's pwrite ignores the offset of a file opened with O_APPEND and appends instead, so
     // the flag is dropped for this write. It belongs to this open only, not to other stations.
     int flags = 0;
@@ -324,7 +338,7 @@ long SharedFile::writeAt(uint32_t offset, const void* buffer, size_t count) {
         ::fcntl(fd_, F_SETFL, flags);
         errno = error;
     }
-    return afterWrite(result, count);
+    return result;
 }
 
 long SharedFile::append(const void* buffer, size_t count) {
@@ -333,6 +347,10 @@ long SharedFile::append(const void* buffer, size_t count) {
     // A journalled file has one writer at a time, so its end is where the write lands.
     const long end = fd_ >= 0 && journalled() ? size() : 0;
     if (!beforeWrite(end < 0 ? 0 : static_cast<uint64_t>(end), count)) return -1;
+    if (journalled() && journalServesReads()) {
+        if (end < 0 || end > static_cast<long>(UINT32_MAX)) return afterWrite(-1, count);
+        return journalWrite(*this, static_cast<uint32_t>(end), buffer, count);
+    }
     if (::lseek(fd_, 0, SEEK_END) < 0) return afterWrite(-1, count);
     const std::optional<TransferFault> fault = transferFault(*this, Transfer::append, 0, count);
     const size_t wanted = allowedBytes(fault, count);
@@ -347,16 +365,26 @@ long SharedFile::append(const void* buffer, size_t count) {
 }
 
 long SharedFile::size() const {
+    if (fd_ >= 0 && journalled() && journalServesReads()) return journalSize(*this);
+    return sizeDirect();
+}
+
+long SharedFile::sizeDirect() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
     return static_cast<long>(st.st_size);
 }
 
 bool SharedFile::truncate(long newSize) {
-    // What the cut takes away is saved like the range a write covers.
-    const long oldSize = fd_ >= 0 ? size() : 0;
+    // A cut is not gathered: what the transaction gathered lands first, then what the cut takes
+    // away is saved like the range a write covers.
+    const long oldSize = fd_ >= 0 ? sizeDirect() : 0;
     const size_t cut = oldSize > newSize ? static_cast<size_t>(oldSize - newSize) : 0;
     if (!beforeWrite(static_cast<uint64_t>(newSize), cut)) return false;
+    if (journalled() && journalServesReads() &&
+        (!journalFlush() || !journalSaveRange(*this, static_cast<uint64_t>(newSize), cut))) {
+        return false;
+    }
     const bool done = ::ftruncate(fd_, static_cast<off_t>(newSize)) == 0;
     afterWrite(done ? static_cast<long>(cut) : -1, cut);
     return done;
@@ -448,6 +476,10 @@ void SharedFile::unlock(uint32_t offset, uint32_t length) {
         return hold.offset == offset && hold.length == length;
     });
     if (it == holds_.end()) return;
+    // A lock let go inside a transaction lets go of what was gathered under it too: the writes
+    // land while it is held, for whoever takes it next.
+    const bool lettingGo = it->count == 1 || it->count == it->upgradedAt + 1;
+    if (lettingGo && fd_ >= 0 && journalled() && journalServesReads()) journalFlush();
     if (--it->count > 0) {
         // The end of the exclusive hold that upgraded a shared one: shared again.
         if (it->count == it->upgradedAt && fd_ >= 0) {

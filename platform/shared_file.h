@@ -82,6 +82,14 @@ public:
     long writeAt(uint32_t offset, const void* buffer, size_t count);
     long append(const void* buffer, size_t count);  // write at the end of the file
     long size() const;                              // -1 on error
+    // Inside a transaction, a journalled handle's reads, writes, appends and size go through
+    // the transaction, which serves reads from what it read or wrote and gathers the writes
+    // until its commit (journal.h). The direct forms below reach the file itself, for the
+    // journal: a read and a write as above (the test's transfer faults included, the journal
+    // left out) and fstat's length.
+    long readDirect(uint32_t offset, void* buffer, size_t count);
+    long writeDirect(uint32_t offset, const void* buffer, size_t count);
+    long sizeDirect() const;
     bool truncate(long size);                       // ftruncate; journalled like a write
     bool sync();                                    // fsync
 

@@ -1,5 +1,6 @@
 // The players' money as the names file holds it: re-read for the checks of a wager, and changed
-// under the record's lock by booking and settlement, so that what other stations booked
+// by booking and settlement inside their transaction, whose write lock keeps every other writer
+// out (no lock of the player's record is needed there), so that what other stations booked
 // meanwhile is kept.
 #pragma once
 
@@ -7,27 +8,20 @@
 #include <functional>
 
 #include "accounts/player_record.h"
-#include "platform/shared_file.h"
 
-// Re-reads the logged-in player's record under its lock, so that money another station booked
-// meanwhile counts: CurrentPlayer and the information panel take the stored figures. The lock's
-// result: unless granted nothing was read.
-platform::LockResult rereadCurrentPlayer();
-
-// The logged-in player's record as the file holds it now, read without a lock, taken into
-// CurrentPlayer and the panel: after a transaction that booked money, landed or rolled back.
+// The logged-in player's record as the file holds it now, taken into CurrentPlayer and the
+// panel: inside a transaction, so that the checks of a wager count what other stations booked
+// meanwhile; after a transaction that booked money, landed or rolled back.
 void takeStoredCurrentPlayer();
 
 enum class MoneyResult {
     booked,
     noAccount,  // the names file has no record for the id: nothing was written
-    notLocked,  // the lock was lost or its wait abandoned (platform::actionAbandoned() tells):
-                // nothing was written
     unwritten,  // the record was not written: the transaction has failed, saying so
 };
 
-// In the caller's transaction: locks player's record, re-reads it, lets change alter it and
-// writes it back. whileLocked (when given) runs after the write, before the unlock. CurrentPlayer
-// is left alone: the caller takes the stored record once its transaction has ended.
+// In the caller's transaction: re-reads player's record, lets change alter it and writes it
+// back. afterWrite (when given) runs once the record is written. CurrentPlayer is left alone:
+// the caller takes the stored record once its transaction has ended.
 MoneyResult bookPlayerMoney(int16_t player, const std::function<void(PlayerRecord&)>& change,
-                            const std::function<void()>& whileLocked = {});
+                            const std::function<void()>& afterWrite = {});

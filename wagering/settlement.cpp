@@ -20,13 +20,10 @@ bool appendSlotNotice(const SlotBooking& booking, int16_t player) {
            notices::appendNotice(noticePath, booking.noticeAmount, player, booking.noticeKind);
 }
 
-// Why the settlement stopped at a slot: an abandoned wait or a lost lock, which are said here,
-// or a failure its transaction has said.
-BetStatus stoppedBy(MoneyResult booked) {
-    if (booked == MoneyResult::notLocked || platform::actionAbandoned()) {
-        return reportLockFailure(platform::actionAbandoned() ? BetStatus::abandoned
-                                                             : BetStatus::lockLost);
-    }
+// Why the settlement stopped at a slot: an abandoned wait, which is said here, or a failure its
+// transaction has said.
+BetStatus stoppedBy() {
+    if (platform::actionAbandoned()) return reportLockFailure(BetStatus::abandoned);
     return BetStatus::unwritten;
 }
 
@@ -64,8 +61,8 @@ BetStatus settleInTransaction(int16_t a, int choice, const PoolOutcome& pool) {
         if (booked == MoneyResult::booked && noticeAfterUnlock) {
             noticed = appendSlotNotice(booking, slot.player);
         }
-        if (booked == MoneyResult::notLocked || booked == MoneyResult::unwritten || !noticed) {
-            return stoppedBy(booked);
+        if (booked == MoneyResult::unwritten || !noticed) {
+            return stoppedBy();
         }
     }
     return BetStatus::ok;

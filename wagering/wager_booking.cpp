@@ -18,11 +18,11 @@ PlacedWager checkAndBook(int16_t bet, const WagerDecider& decide) {
     PlacedWager placed{};
     platform::Transaction transaction;
     BetStatus status = lockStatus(transaction.begin());
-    if (status == BetStatus::ok) status = lockStatus(rereadCurrentPlayer());
     if (status != BetStatus::ok) {
         placed.status = reportLockFailure(status);
         return placed;
     }
+    takeStoredCurrentPlayer();
     if (!raiseStateByDates(betBuffer, bets::nowStamp())) {
         placed.decision = bettingPeriodEnded();
         return placed;
@@ -70,9 +70,6 @@ BetStatus bookWager(int16_t bet) {
         case MoneyResult::noAccount:
             reportNamesFileDamaged();
             return BetStatus::damaged;
-        case MoneyResult::notLocked:
-            return reportLockFailure(platform::actionAbandoned() ? BetStatus::abandoned
-                                                                 : BetStatus::lockLost);
         case MoneyResult::unwritten:
             return BetStatus::unwritten;
     }

@@ -20,7 +20,7 @@ struct PlacedWager {
 // locked and has in betBuffer (with the tally of its slot pass). An entry that the wager step
 // finds no wager with the free funds shown (both amounts 0, a pool's " NO BET") moves on at
 // once. Otherwise, in a transaction:
-//   1. the viewer's record is re-read under its lock (CurrentPlayer takes it);
+//   1. the viewer's record is re-read (CurrentPlayer takes it);
 //   2. the bet's state is raised by the clock: once its betting period has ended the entry is
 //      rejected (bettingPeriodEnded);
 //   3. decide runs the wager step with the stored free funds; unless it accepts, nothing is
@@ -40,7 +40,7 @@ PlacedWager placeWager(int16_t bet, const WagerDecider& decide);
 //      it);
 //   2. the bet with its totals, keeping the links the file holds (for a reserved slot beyond
 //      the bet record, whose storing leaves the bet itself alone);
-//   3. the player's record, re-read under its lock: free funds - stake, staked + stake.
+//   3. the player's record, re-read: free funds - stake, staked + stake.
 // So a slot never counts toward totals that leave it out. On ok betBuffer holds the bet as
 // stored. Otherwise the failure has been said and nothing stays written.
 BetStatus bookWager(int16_t bet);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -133,10 +134,11 @@ TEST_F(StationFaults, AStationKilledInTheMiddleOfAChangeLeavesNothingHalfDone) {
     const Case cases[] = {
         // Settling: the bet written settled, still in its category's chain.
         {"record-0:1", "settle,log-in", 5},
-        // Wagering: the slot and the bet's totals stored, the stake not yet moved.
+        // Wagering: its commit stopped after the journal's write, before the records'.
         {"shown-bet:1", "wager", 5},
-        // Wagering: the stake about to move (the shown bet held too).
-        {"player:0", "wager", 5},
+        // Wagering: its commit stopped after the journal and the first record (the stake about
+        // to move where the slot lies in the bet; no lock of the player's record is taken).
+        {"shown-bet:2", "wager", 5},
         // Settling: the first wager booked, its notice and the other wagers not.
         {"notice-mutex:0", "settle,log-in", 9},
         // Opening an account: the record written, the count not raised.
@@ -145,7 +147,8 @@ TEST_F(StationFaults, AStationKilledInTheMiddleOfAChangeLeavesNothingHalfDone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stop);
         const std::vector<std::string> options{"--stop-holding", c.stop, "--only", c.only};
-        const std::string name = std::string(c.stop).substr(0, std::string(c.stop).find(':'));
+        std::string name = c.stop;
+        std::replace(name.begin(), name.end(), ':', '-');
 
         // Alone: the change stays half done until the next station starts and undoes it.
         const std::string alone = copyOfPrepared(name + "-alone");

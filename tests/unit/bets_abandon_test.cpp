@@ -2,12 +2,12 @@
 // kept, whether the wait comes before its first write or after it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 #include "bets/categories.h"
 #include "bets/category_creation.h"
 #include "bets/wager_slots.h"
+#include "platform/journal.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {
@@ -39,31 +39,45 @@ protected:
     platform::SharedFile other;
 };
 
-TEST_F(Abandoning, AnOperationWaitingForRecordZeroWritesNothing) {
+// Another station holds record 0, or the write lock for an operation that takes no lock of
+// record 0 (its write lock stands for it).
+TEST_F(Abandoning, AnOperationWaitingForRecordZeroOrTheWriteLockWritesNothing) {
     betBuffer = draftBet(0);
     ASSERT_EQ(appendNewBet(betBuffer), BetStatus::ok);  // bet 1, held as its author holds it
     const struct {
         const char* name;
+        bool writeLock;
         std::function<bool()> abandoned;
     } operations[] = {
-        {"appending",
+        {"appending", false,
          [] {
              BetRecord bet = draftBet(0);
              return appendNewBet(bet) == BetStatus::abandoned;
          }},
-        {"adding a slot", [] { return addWagerSlot(1, 5.0f, 3) == BetStatus::abandoned; }},
-        {"writing back", [] { return writeBackBet(1, betBuffer) == BetStatus::abandoned; }},
-        {"creating a category",
+        {"adding a slot", true, [] { return addWagerSlot(1, 5.0f, 3) == BetStatus::abandoned; }},
+        {"writing back", true,
+         [] { return writeBackBet(1, betBuffer) == BetStatus::abandoned; }},
+        {"creating a category", false,
          [] { return createCategory("Golf").outcome == CategoryOutcome::abandoned; }},
     };
-    holdElsewhere(0);
+    platform::SharedFile journal;
+    ASSERT_TRUE(journal.open(platform::journalPath(), true));
     for (const auto& op : operations) {
         SCOPED_TRACE(op.name);
+        if (op.writeLock) {
+            ASSERT_EQ(journal.tryLock(0, 1), platform::LockResult::granted);
+        } else {
+            holdElsewhere(0);
+        }
         const std::vector<uint8_t> before = bothFiles();
-        platform::ActionScope action;
-        EXPECT_TRUE(op.abandoned());
+        {
+            platform::ActionScope action;
+            EXPECT_TRUE(op.abandoned());
+        }
         EXPECT_EQ(bothFiles(), before);
         EXPECT_TRUE(lockedHere(1)) << "the caller's hold stays";
+        journal.unlockAll();
+        other.unlockAll();
     }
 }
 
@@ -98,29 +112,6 @@ TEST_F(Abandoning, AppendingPassesOverASettledBetShownElsewhere) {
     EXPECT_EQ(readBetHeader().settledHead, 1);
     EXPECT_EQ(readBetHeader().lastRecord, 3);
     EXPECT_EQ(readBet(1).number, 1) << "the settled bet is left alone";
-}
-
-TEST_F(Abandoning, AWaitAfterTheFirstWritesRollsThemBack) {
-    betBuffer = draftBet(0);
-    ASSERT_EQ(appendNewBet(betBuffer), BetStatus::ok);
-    for (int p = 0; p < 64; ++p) {
-        CurrentPlayer.id = static_cast<int16_t>(p);
-        ASSERT_EQ(addWagerSlot(1, 1.0f, static_cast<int16_t>(p)), BetStatus::ok);
-    }
-    // The first continuation record, which the 65th slot links from once the bet with its
-    // new count and the new record are written.
-    holdElsewhere(2);
-    const std::vector<uint8_t> before = betFileBytes();
-    const BetRecord shown = betBuffer;
-    {
-        platform::ActionScope action;
-        CurrentPlayer.id = 64;
-        EXPECT_EQ(addWagerSlot(1, 1.0f, 64), BetStatus::abandoned);
-    }
-    EXPECT_EQ(betFileBytes(), before);
-    EXPECT_EQ(std::memcmp(&betBuffer, &shown, sizeof shown), 0) << "betBuffer as it was";
-    EXPECT_FALSE(lockedHere(0));
-    EXPECT_TRUE(lockedHere(1)) << "the caller's hold stays";
 }
 
 }  // namespace

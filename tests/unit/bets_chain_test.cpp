@@ -2,6 +2,7 @@
 // settled chain, and writing back a bet read earlier, checked in the file's bytes.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -218,11 +219,14 @@ TEST_F(BetChains, WritingBackAnEarlierCopyKeepsTheLinksTheFileHoldsNow) {
     BetRecord shown = readBet(1);  // on screen at this station, nextLink 0
     shown.totalFor = 25.0f;
 
-    // Another station appends while this one waits for record 0 to write its copy back.
+    // Another station appends while this one waits for the write lock to write its copy back.
     platform::SharedFile other;
     ASSERT_TRUE(other.open(betsPath, false));
-    ASSERT_EQ(other.tryLock(0, kBetRecordSize), platform::LockResult::granted);
+    std::atomic<bool> begun{false};
     std::thread station([&] {
+        platform::Transaction transaction;  // the thread's own, as another station's
+        ASSERT_EQ(transaction.begin(), platform::LockResult::granted);
+        begun = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         BetRecord next = draftBet(0);
         next.prevLink = 1;
@@ -235,8 +239,9 @@ TEST_F(BetChains, WritingBackAnEarlierCopyKeepsTheLinksTheFileHoldsNow) {
         first.nextLink = 2;
         encodeBetRecord(first, bytes);
         other.writeAt(betRecordOffset(1), bytes, kBetRecordSize);
-        other.unlock(0, kBetRecordSize);
+        transaction.commit();
     });
+    while (!begun) std::this_thread::yield();
     EXPECT_EQ(writeBackBet(1, shown), BetStatus::ok);
     station.join();
     EXPECT_EQ(readBet(1).nextLink, 2);

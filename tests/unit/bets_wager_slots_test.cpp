@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <thread>
+#include <optional>
 
 #include "bets/wager_slots.h"
+#include "platform/journal.h"
+#include "platform/transfer_faults.h"
 #include "tests/unit/bets_file_fixture.h"
 
 namespace {
@@ -51,33 +53,68 @@ TEST_F(WagerSlots, TheNinthSlotOpensTheFirstContinuationRecord) {
     EXPECT_FALSE(lockedHere(0));
 }
 
-TEST_F(WagerSlots, IndexSixtyFourOpensASecondRecordWrittenInOrder) {
+TEST_F(WagerSlots, IndexSixtyFourOpensASecondRecordLinkedFromTheFirst) {
     for (int p = 0; p < 64; ++p) ASSERT_EQ(wager(p % 200), BetStatus::ok);
     EXPECT_EQ(i16At(2, 4 + 55 * 6), 63) << "index 63 is slot 55 of the first record";
 
-    // Another station holds the first continuation record: the new one is written and the
-    // bet raised, but the link from the first record waits for its lock.
-    platform::SharedFile other;
-    ASSERT_TRUE(other.open(betsPath, false));
-    ASSERT_EQ(other.tryLock(betRecordOffset(2), kBetRecordSize), platform::LockResult::granted);
-    std::thread station([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(i16At(1, 24), 65) << "first the bet";
-        EXPECT_EQ(i16At(0, 0), 3) << "then the allocation";
-        EXPECT_EQ(i16At(3, 0), 2) << "then the new record with its links";
-        EXPECT_EQ(i16At(3, 2), 0);
-        EXPECT_EQ(i16At(2, 2), 0) << "not yet linked";
-        EXPECT_NE(i16At(3, 4), 64) << "not yet filled";
-        other.unlock(betRecordOffset(2), kBetRecordSize);
-    });
     EXPECT_EQ(wager(64), BetStatus::ok);
-    station.join();
-    EXPECT_EQ(i16At(2, 2), 3);
+    EXPECT_EQ(i16At(1, 24), 65) << "the bet's slot count";
+    EXPECT_EQ(i16At(0, 0), 3) << "the allocation";
+    EXPECT_EQ(i16At(3, 0), 2) << "the new record links back to the first";
+    EXPECT_EQ(i16At(3, 2), 0);
+    EXPECT_EQ(i16At(2, 2), 3) << "the first links to it";
     EXPECT_EQ(i16At(3, 4), 64);
 
     std::vector<WagerSlot> slots = walk(readBet(1));
     ASSERT_EQ(slots.size(), 65u);
     for (int i = 0; i < 65; ++i) EXPECT_EQ(slots[i].player, i);
+}
+
+// A bet walked before is walked again from memory but for the records that can have changed:
+// the last one, which new slots fill, and one with a reservation, which its player takes in
+// place. The walk's slots are checked against the bet's totals.
+TEST_F(WagerSlots, AWalkOfABetWalkedBeforeReadsOnlyWhatCanHaveChanged) {
+    // 121 slots of $1 for in three continuation records, but a reservation of player 10.
+    CurrentPlayer.id = 1;
+    for (int p = 0; p < 121; ++p) {
+        ASSERT_EQ(addWagerSlot(1, p == 10 ? 0.0f : 1.0f, static_cast<int16_t>(p)), BetStatus::ok);
+    }
+    betBuffer.totalFor = 120;
+    ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
+    ASSERT_EQ(+walk(readBet(1))[10].amount, 0.0f);
+
+    // Player 10 takes the reservation.
+    CurrentPlayer.id = 10;
+    betBuffer = readBet(1);
+    betBuffer.totalFor = 121;
+    ASSERT_EQ(addWagerSlot(1, 1.0f, 10), BetStatus::ok);
+    ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
+
+    int reads = 0;
+    platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
+                                  uint32_t, size_t) -> std::optional<platform::TransferFault> {
+        reads += transfer == platform::Transfer::read && file.path() == betsPath;
+        return std::nullopt;
+    });
+    const BetRecord bet = readBet(1);
+    const std::vector<WagerSlot> slots = walk(bet);
+    platform::setTransferHook(nullptr);
+    ASSERT_EQ(slots.size(), 121u);
+    EXPECT_EQ(+slots[10].amount, 1.0f) << "the reservation taken";
+    EXPECT_EQ(reads, 1 + 3) << "the bet, the header, the first record and the last";
+
+    // Slots that no longer add up to the totals (a record and the bet changed in a way no
+    // booking changes them) make the walk read every record again.
+    ContinuationRecord first = readContinuation(bet.firstContinuation);
+    first.slots[1].amount = 2.0f;
+    betBuffer = bet;
+    betBuffer.totalFor = 122;
+    platform::Transaction transaction;
+    ASSERT_EQ(transaction.begin(), platform::LockResult::granted);
+    ASSERT_TRUE(writeContinuation(bet.firstContinuation, first));
+    ASSERT_EQ(writeBackBet(1, betBuffer), BetStatus::ok);
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_EQ(+walk(readBet(1))[9].amount, 2.0f);
 }
 
 TEST_F(WagerSlots, AReservedSlotOfTheLoggedInPlayerIsReused) {
@@ -188,7 +225,8 @@ TEST_F(WagerSlots, AReaderThatMeetsAChangeLeftHalfDoneUndoesItFirst) {
         BetRecord bet = readBet(1);
         bet.slotCount = 9;
         writeBet(1, bet);
-        ::_exit(0);  // dies before the continuation record and the commit
+        closeBetFile();  // which writes what the transaction gathered for it
+        ::_exit(0);      // dies before the continuation record and the commit
     }
     int status = -1;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

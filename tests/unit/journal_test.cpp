@@ -159,6 +159,37 @@ TEST_F(JournalTest, ACommittedChangeStaysAndARolledBackOneLeavesTheFileAsItWas) 
     ::unsetenv("WAGORA_SYNC");
 }
 
+TEST_F(JournalTest, ATransactionReadsARangeOnceAndWritesEachRangeOnceAtItsCommit) {
+    std::vector<std::string> transfers;
+    platform::setTransferHook([&](const SharedFile& f, platform::Transfer transfer,
+                                  uint32_t offset,
+                                  size_t) -> std::optional<platform::TransferFault> {
+        transfers.push_back(std::string(transfer == platform::Transfer::read ? "read " : "write ") +
+                            (f.path() == path ? "data " : "journal ") + std::to_string(offset));
+        return std::nullopt;
+    });
+    Transaction transaction;
+    ASSERT_EQ(transaction.begin(), LockResult::granted);
+    char bytes[4] = {};
+    EXPECT_EQ(file.readAt(2, bytes, 4), 4);
+    EXPECT_EQ(file.writeAt(3, "ab", 2), 2);
+    EXPECT_EQ(file.readAt(2, bytes, 4), 4);
+    EXPECT_EQ(std::string(bytes, 4), "2ab5") << "what it read, with what it wrote";
+    EXPECT_EQ(file.writeAt(3, "cd", 2), 2);
+    EXPECT_EQ(file.writeAt(12, "!", 1), 1);
+    EXPECT_EQ(file.size(), 13);
+    EXPECT_EQ(file.readAt(9, bytes, 4), 4);
+    EXPECT_EQ(std::string(bytes, 4), std::string("9\0\0!", 4));
+    EXPECT_EQ(read("wg_test.dat"), "0123456789") << "nothing lands before the commit";
+    EXPECT_TRUE(journalEmpty());
+    EXPECT_TRUE(transaction.commit());
+    EXPECT_EQ(read("wg_test.dat"), std::string("012cd56789\0\0!", 13));
+    // The journal's one write holds the old bytes it read already; then each range once.
+    EXPECT_EQ(transfers, (std::vector<std::string>{"read data 2", "read data 9",
+                                                   "write journal 0", "write data 3",
+                                                   "write data 12"}));
+}
+
 TEST_F(JournalTest, ANestedTransactionEndedWithoutCommitFailsTheOuterOne) {
     Transaction outer;
     ASSERT_EQ(outer.begin(), LockResult::granted);

@@ -159,9 +159,9 @@ TEST_F(NoticeFileTest, AWaitForTheMutexCanBeAbandonedBeforeTheActionWrites) {
 TEST_F(NoticeFileTest, AFullDiskLosesTheNoticeBeingAppendedAndNoOther) {
     ASSERT_TRUE(notices::appendNotice(path, 1.0f, 1, 'W'));
     // The disk fills up in the middle of the second notice: its first 7 bytes are written.
-    platform::setTransferHook([](const platform::SharedFile&, platform::Transfer transfer, uint32_t,
-                                 size_t) -> std::optional<platform::TransferFault> {
-        if (transfer != platform::Transfer::append) return std::nullopt;
+    platform::setTransferHook([this](const platform::SharedFile& file, platform::Transfer transfer,
+                                     uint32_t, size_t) -> std::optional<platform::TransferFault> {
+        if (transfer == platform::Transfer::read || file.path() != path) return std::nullopt;
         return platform::TransferFault{7, ENOSPC};
     });
     EXPECT_FALSE(notices::appendNotice(path, 2.0f, 2, 'W'));

@@ -16,6 +16,7 @@
 #include "accounts/names_file.h"
 #include "bets/wager_slots.h"
 #include "common/date_stamp.h"
+#include "platform/journal.h"
 #include "common/panel_texts.h"
 #include "common/paths.h"
 #include "notices/notice_record.h"
@@ -499,10 +500,10 @@ TEST_F(WageringFiles, TwoStationsOfOnePlayerNeverStakeMoreThanHeHas) {
 TEST_F(WageringFiles, AWagerWhoseWaitIsAbandonedIsRolledBackAndSaidSo) {
     const int16_t n = newBet(bkEven);
     wager(n, 1, 5);
+    // Another station's change holds the write lock.
     platform::SharedFile other;
-    ASSERT_TRUE(other.open(namesPath, false));
-    ASSERT_EQ(other.tryLock(playerRecordOffset(3), kPlayerRecordSize),
-              platform::LockResult::granted);
+    ASSERT_TRUE(other.open(platform::journalPath(), true));
+    ASSERT_EQ(other.tryLock(0, 1), platform::LockResult::granted);
     const std::vector<uint8_t> bets = betFileBytes();
     const std::vector<uint8_t> names = fileBytes(namesPath);
     ASSERT_EQ(lockBetRecord(n), platform::LockResult::granted);
@@ -560,7 +561,7 @@ TEST_F(WageringFiles, AFullDiskForANoticeRollsTheSettlementBack) {
     int notices = 0;
     platform::setTransferHook([&](const platform::SharedFile& file, platform::Transfer transfer,
                                   uint32_t, size_t) -> std::optional<platform::TransferFault> {
-        if (transfer != platform::Transfer::append || file.path() != noticePath || ++notices != 2) {
+        if (transfer == platform::Transfer::read || file.path() != noticePath || ++notices != 2) {
             return std::nullopt;
         }
         return platform::TransferFault{7, ENOSPC};

@@ -10,7 +10,7 @@
 // Faults: --short-read FILE:N, --short-write FILE:N, --full-disk FILE:N[:BYTES] strike the N-th
 // read, write or append of a data file (with @LOCK after N, the N-th made while holding that
 // lock); --stop-holding LOCK[:SKIP] stops the station for good at a write made while it holds
-// the lock, after SKIP such writes. The locks: record-0, shown-bet, player, notice-mutex,
+// the lock, after SKIP such writes. The locks: record-0, shown-bet, notice-mutex,
 // names-header.
 //
 // Exit status: 0 when every operation ran, 3 when the program aborted (a failed transfer of the

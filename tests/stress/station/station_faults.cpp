@@ -23,13 +23,6 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool holdsPlayerRecord() {
-    for (int id = 0; id < kMaxPlayers; ++id) {
-        if (namesFile().holds(playerRecordOffset(id), kPlayerRecordSize)) return true;
-    }
-    return false;
-}
-
 // Whether the station holds the lock a stop waits for, seen from a write through file.
 bool holding(const std::string& lock, const platform::SharedFile& file) {
     if (lock == "record-0") return betFile().holds(betRecordOffset(0), kBetRecordSize);
@@ -37,7 +30,6 @@ bool holding(const std::string& lock, const platform::SharedFile& file) {
         const int16_t shown = Station::shownBet();
         return shown != 0 && betFile().holds(betRecordOffset(shown), kBetRecordSize);
     }
-    if (lock == "player") return holdsPlayerRecord();
     if (lock == "notice-mutex") {
         return baseName(file.path()) == notices::noticeFileName &&
                file.holds(notices::noticeMutexOffset, notices::noticeMutexLength);
@@ -49,8 +41,7 @@ bool holding(const std::string& lock, const platform::SharedFile& file) {
 }  // namespace
 
 bool parseFault(Fault::Kind kind, const std::string& text, Fault& fault) {
-    static const std::string kLocks[] = {"record-0", "shown-bet", "player", "notice-mutex",
-                                         "names-header"};
+    static const std::string kLocks[] = {"record-0", "shown-bet", "notice-mutex", "names-header"};
     auto isLock = [](const std::string& name) {
         return std::find(std::begin(kLocks), std::end(kLocks), name) != std::end(kLocks);
     };

@@ -18,7 +18,7 @@ struct Fault {
 };
 
 // Parses "FILE:N[@LOCK]" (shortRead, shortWrite), "FILE:N[:BYTES][@LOCK]" (fullDisk) or
-// "LOCK[:SKIP]" (stopHolding). LOCK is one of record-0, shown-bet, player, notice-mutex,
+// "LOCK[:SKIP]" (stopHolding). LOCK is one of record-0, shown-bet, notice-mutex,
 // names-header. False when the text does not say one.
 bool parseFault(Fault::Kind kind, const std::string& text, Fault& fault);
 
