@@ -445,7 +445,7 @@ bool openJournal() {
     }
     journal.file.close();
     const bool existed = journal.file.open(path, false);
-    if (!existed && !journal.file.open(path, true)) return false;
+    if (!existed && (errno == kNotRegularFile || !journal.file.open(path, true))) return false;
     if (!existed) syncDirectoryOf(path);
     journal.path = path;
     journal.opener = forkCount();

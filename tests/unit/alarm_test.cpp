@@ -488,17 +488,25 @@ TEST(WgAlarmBinary, WithWagoraSyncTheCompactionSyncsTheDirectory) {
     EXPECT_EQ(contents(dir.file(notices::noticeFileName)), "");
 }
 
-// A rollback that cannot be written (the file it names cannot be opened for writing) ends the
-// run with status 3 and its cause; the journal stays, nothing is shown.
+// A rollback that cannot be written (its file may not grow past 1,024 bytes, as a full disk would
+// refuse it, while the entry puts back bytes at 2,000) ends the run with status 3 and its cause;
+// the journal stays, nothing is shown.
 TEST_F(AlarmRecoveryTest, ARollbackThatCannotBeWrittenFailsWithItsCause) {
-    std::filesystem::remove(dir.file("wg_bets.dat"));
-    std::filesystem::create_directory(dir.file("wg_bets.dat"));
-    const std::string journal = contents(dir.file(platform::kJournalFileName));
-    const ProcessRun run = runWgAlarm({"-s", "5"}, dir.path());
+    platform::JournalEntry entry{"wg_bets.dat", 2000, 7, 2007, {'o', 'r', 'i', 'g', 'i', 'n', 'l'}};
+    std::vector<uint8_t> bytes = platform::encodeJournalHeader(42);
+    const std::vector<uint8_t> encoded = platform::encodeJournalEntry(entry, 42);
+    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    const std::string journal(bytes.begin(), bytes.end());
+    std::ofstream(dir.file(platform::kJournalFileName), std::ios::binary) << journal;
+    std::vector<std::string> command{"bash", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"",
+                                     "bash"};
+    const std::vector<std::string> alarm = wgAlarmCommand({"-s", "5"});
+    command.insert(command.end(), alarm.begin(), alarm.end());
+    const ProcessRun run = runProcess(command, {{"WAGORA", dir.path()}});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("wg_alarm: Unable to undo the change another station left unfinished: "
-                           "Is a directory."),
+                           "File too large."),
               std::string::npos)
         << run.err;
     EXPECT_EQ(contents(dir.file(platform::kJournalFileName)), journal);

@@ -180,10 +180,10 @@ TEST_F(JournalTest, ATransactionReadsARangeOnceAndWritesEachRangeOnceAtItsCommit
     EXPECT_EQ(file.size(), 13);
     EXPECT_EQ(file.readAt(9, bytes, 4), 4);
     EXPECT_EQ(std::string(bytes, 4), std::string("9\0\0!", 4));
-    EXPECT_EQ(read("wg_test.dat"), "0123456789") << "nothing lands before the commit";
+    EXPECT_EQ(read("wg_cats.dat"), "0123456789") << "nothing lands before the commit";
     EXPECT_TRUE(journalEmpty());
     EXPECT_TRUE(transaction.commit());
-    EXPECT_EQ(read("wg_test.dat"), std::string("012cd56789\0\0!", 13));
+    EXPECT_EQ(read("wg_cats.dat"), std::string("012cd56789\0\0!", 13));
     // The journal's one write holds the old bytes it read already; then each range once.
     EXPECT_EQ(transfers, (std::vector<std::string>{"read data 2", "read data 9",
                                                    "write journal 0", "write data 3",
