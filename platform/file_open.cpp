@@ -36,11 +36,20 @@ std::string openErrorText(int error) {
     return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
 }
 
-bool openedFileIsAt(int fd, const std::string& path) {
+FileIdentity identityOf(int fd) {
     struct stat opened {};
+    if (::fstat(fd, &opened) != 0) return {};
+    return {opened.st_dev, opened.st_ino};
+}
+
+bool fileIsAt(const FileIdentity& identity, const std::string& path) {
     struct stat named {};
-    if (::fstat(fd, &opened) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
-    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    if (identity.inode == 0 || ::lstat(path.c_str(), &named) != 0) return false;
+    return identity.device == named.st_dev && identity.inode == named.st_ino;
+}
+
+bool openedFileIsAt(int fd, const std::string& path) {
+    return fileIsAt(identityOf(fd), path);
 }
 
 }  // namespace platform

@@ -21,8 +21,19 @@ int openRegularFile(const std::string& path, int flags, mode_t mode = 0);
 // What went wrong, for a message: "not a regular file" for kNotRegularFile, else strerror's text.
 std::string openErrorText(int error);
 
-// True when the file open at fd is still the one at path (not replaced, renamed away or deleted
+// Which file an open descriptor is, for telling later whether it is still the one at its path.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+// The identity of the file open at fd; a zero identity, which no file has, when fstat fails.
+FileIdentity identityOf(int fd);
+
+// True when the file at path is the one identity names (not replaced, renamed away or deleted
 // since; a link at path never is).
+bool fileIsAt(const FileIdentity& identity, const std::string& path);
+
+// fileIsAt for the file open at fd.
 bool openedFileIsAt(int fd, const std::string& path);
 
 }  // namespace platform

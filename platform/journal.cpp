@@ -59,6 +59,7 @@ struct OpenJournal {
     SharedFile file;
     std::string path;
     unsigned opener = 0;
+    FileIdentity identity;  // the file opened, kept so that a lock asks only for the path's
     int readingLocks = 0;  // holds of ReadingLock, let go at once before the program ends
 };
 thread_local OpenJournal journal;
@@ -449,6 +450,7 @@ bool openJournal() {
     if (!existed) syncDirectoryOf(path);
     journal.path = path;
     journal.opener = forkCount();
+    journal.identity = identityOf(journal.file.fd());
     return true;
 }
 
@@ -484,7 +486,7 @@ LockResult lockJournal(LockMode mode) {
     for (;;) {
         const LockResult result =
             mode == LockMode::exclusive ? lockForWriting() : lockForReading(journal.file, -1);
-        if (result != LockResult::granted || openedFileIsAt(journal.file.fd(), journal.path)) {
+        if (result != LockResult::granted || fileIsAt(journal.identity, journal.path)) {
             return result;
         }
         journal.file.unlock(kWriteLockOffset, kWriteLockLength);

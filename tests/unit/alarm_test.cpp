@@ -453,7 +453,12 @@ std::optional<std::string> tracedWgAlarm(const std::vector<std::string>& args,
     std::vector<std::string> command{"strace", "-f", "-qq", "-e", "trace=" + calls, "-o", log};
     const std::vector<std::string> alarm = wgAlarmCommand(args);
     command.insert(command.end(), alarm.begin(), alarm.end());
-    const ProcessRun run = runProcess(command, {{"WAGORA", directory}, {"WAGORA_SYNC", sync}});
+    // LeakSanitizer cannot run under ptrace: a sanitized build leaves leaks unchecked here.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan ? asan : "") + ":detect_leaks=0";
+    const ProcessRun run = runProcess(command, {{"WAGORA", directory},
+                                                {"WAGORA_SYNC", sync},
+                                                {"ASAN_OPTIONS", asanOptions}});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string traced = contents(log);
     std::filesystem::remove(log);
