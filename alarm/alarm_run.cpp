@@ -276,7 +276,10 @@ int runAlarm(const Options& options, const std::string& dataDirectory, Console& 
     } else {
         status = NoticeShower(options, path, console).run();
     }
-    if (status == 0 && options.id == 0) compactNoticeFile(path, dataDirectory, console.err);
+    if (status == 0 && options.id == 0) {
+        status = statusOfLock(compactNoticeFile(path, dataDirectory, console.err), options,
+                              console.err);
+    }
     platform::setAbandonHook(nullptr);
     platform::setMessageHook(previous);
     return status;

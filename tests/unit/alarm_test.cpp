@@ -558,6 +558,41 @@ TEST(WgAlarmBinary, AStationStoppedInItsChangeIsWaitedForAsLongAsWaitSays) {
         << run.err;
 }
 
+// A compaction that cannot have the data within --wait gives up with the run's timeout line and
+// status and leaves the file as it was: behind a reader stopped in its step (the write lock
+// held shared, which the run's own look at the journal passes) and behind the notice mutex.
+TEST(WgAlarmBinary, ACompactionGivesUpAfterWaitWithItsStatus) {
+    ScratchDir dir;
+    const std::string path = dir.file(notices::noticeFileName);
+    const std::string file = notice(" 12.50", 5, 'D') + notice("  1.00", 5, 'W');
+    struct Case {
+        const char* held;
+        std::string path;
+        uint32_t offset;
+        uint32_t length;
+        platform::LockMode mode;
+    };
+    const Case cases[] = {
+        {"the write lock, shared", dir.file(platform::kJournalFileName), 0, 1,
+         platform::LockMode::shared},
+        {"the notice mutex", path, notices::noticeMutexOffset, notices::noticeMutexLength,
+         platform::LockMode::exclusive},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << file;
+        platform::SharedFile holder;
+        ASSERT_TRUE(holder.open(c.path, true)) << c.held;
+        ASSERT_EQ(holder.tryLock(c.offset, c.length, c.mode), platform::LockResult::granted);
+        const ProcessRun run = runWgAlarm({"--wait", "1", "-s", "0"}, dir.path());
+        EXPECT_EQ(run.status, alarm_tool::kStatusTimedOut) << c.held;
+        EXPECT_NE(run.err.find("wg_alarm: another station has held the data for 1 s; giving up.\n"),
+                  std::string::npos)
+            << c.held << ": " << run.err;
+        EXPECT_EQ(run.err.find("cannot be locked"), std::string::npos) << c.held;
+        EXPECT_EQ(contents(path), file) << c.held;
+    }
+}
+
 // N notices of player 5, each with an amount of its own, and the line each prints.
 struct ManyNotices {
     explicit ManyNotices(int count) {
