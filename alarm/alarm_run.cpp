@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "alarm/compaction.h"
 #include "alarm/notice_display.h"
 #include "notices/notice_file.h"
 #include "platform/journal.h"
+#include "platform/journal_format.h"
+#include "platform/read_only_file.h"
 #include "platform/user_message.h"
 
 namespace alarm_tool {
@@ -25,6 +28,19 @@ using notices::noticeDiskSize;
 using notices::NoticeRecord;
 
 enum class Step { next, restart, stop };
+
+// The status of a run whose lock ended as result: 0 when granted, else said on err.
+int statusOfLock(platform::LockResult result, const Options& options, std::FILE* err) {
+    switch (result) {
+        case platform::LockResult::granted:
+            return 0;
+        case platform::LockResult::abandoned:
+            return reportTimeout(options, err);
+        default:
+            std::fputs("wg_alarm: The data files cannot be locked.\n", err);
+            return kStatusUnusable;
+    }
+}
 
 class NoticeShower {
 public:
@@ -38,10 +54,8 @@ public:
         } else if (!openForShowingOnly()) {
             return 0;
         }
-        if (!showOnly_) {
-            const int claimed = claim();
-            if (claimed != 0) return claimed;
-        }
+        const int had = showOnly_ ? readAsRolledBack() : claim();
+        if (had != 0) return had;
         Step step;
         do {
             step = pass();
@@ -58,15 +72,7 @@ private:
     }
 
     int lockStatus(platform::LockResult result) {
-        switch (result) {
-            case platform::LockResult::granted:
-                return 0;
-            case platform::LockResult::abandoned:
-                return reportTimeout(options_, console_.err);
-            default:
-                std::fputs("wg_alarm: The data files cannot be locked.\n", console_.err);
-                return kStatusUnusable;
-        }
+        return statusOfLock(result, options_, console_.err);
     }
 
     // A notice file this player may read but not write (permissions, a read-only file system):
@@ -83,17 +89,48 @@ private:
         return true;
     }
 
+    // This player cannot roll back a change that a station left unfinished when it died, so the
+    // file is read whole between changes (under the write lock taken shared) and with what that
+    // change's journal would undo undone: no notice it appended is shown, none it marked is
+    // left out.
+    int readAsRolledBack() {
+        platform::SharedFile journal;
+        if (journal.openReadOnly(platform::journalPath())) {
+            const int locked = lockStatus(platform::lockForReading(journal, -1));
+            if (locked != 0) return locked;
+        }
+        platform::WholeFile file = platform::readWholeFile(path_, 0, 0, 0);
+        if (file.status == platform::WholeFile::read) rolledBack_ = std::move(file.bytes);
+        const platform::WholeFile changes =
+            platform::readWholeFile(platform::journalPath(), 0, 0, 0);
+        if (changes.status == platform::WholeFile::read) {
+            platform::undoEntriesOf(
+                platform::entriesToUndo(changes.bytes.data(), changes.bytes.size()),
+                notices::noticeFileName, rolledBack_);
+        }
+        return 0;  // the lock ends with journal, before anything is printed
+    }
+
+    long fileSize() { return showOnly_ ? static_cast<long>(rolledBack_.size()) : file_.size(); }
+
+    long readAt(uint64_t offset, uint8_t* buffer, size_t count) {
+        if (!showOnly_) return file_.readAt(static_cast<uint32_t>(offset), buffer, count);
+        count = std::min<uint64_t>(count, rolledBack_.size() - offset);
+        std::memcpy(buffer, rolledBack_.data() + offset, count);
+        return static_cast<long>(count);
+    }
+
     // One reading of the file as it stands, without the mutex: every candidate is checked again
     // under it when it is marked.
     Step pass() {
-        const long size = file_.size();
+        const long size = fileSize();
         if (size < 0) return Step::stop;
         // Records are addressed with 32-bit offsets, as in every data file.
         const uint64_t end = std::min<uint64_t>(size, UINT32_MAX);
         std::vector<uint8_t> block(noticeBlockRecords * noticeDiskSize);
         for (uint64_t offset = 0; offset + noticeDiskSize <= end;) {
             size_t wanted = std::min<uint64_t>(block.size(), end - offset);
-            long got = file_.readAt(static_cast<uint32_t>(offset), block.data(), wanted);
+            long got = readAt(offset, block.data(), wanted);
             size_t whole = got < 0 ? 0 : static_cast<size_t>(got) / noticeDiskSize * noticeDiskSize;
             if (whole == 0) break;
             for (size_t at = 0; at < whole; at += noticeDiskSize) {
@@ -196,6 +233,7 @@ private:
     platform::SharedFile claim_;
     std::vector<NoticeBytes> printed_;  // printed, not marked before the file was replaced
     bool showOnly_ = false;             // the file cannot be written: notices are shown, not marked
+    platform::FileBytes rolledBack_;    // what is shown then: the file, a dead station's change undone
     int status_ = 0;
 };
 
@@ -238,7 +276,10 @@ int runAlarm(const Options& options, const std::string& dataDirectory, Console& 
     } else {
         status = NoticeShower(options, path, console).run();
     }
-    if (status == 0 && options.id == 0) compactNoticeFile(path, dataDirectory, console.err);
+    if (status == 0 && options.id == 0) {
+        status = statusOfLock(compactNoticeFile(path, dataDirectory, console.err), options,
+                              console.err);
+    }
     platform::setAbandonHook(nullptr);
     platform::setMessageHook(previous);
     return status;

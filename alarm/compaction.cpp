@@ -88,24 +88,23 @@ bool writeReplacement(platform::SharedFile& file, platform::SharedFile& replacem
 
 }  // namespace
 
-void compactNoticeFile(const std::string& path, const std::string& dataDirectory, std::FILE* err) {
+platform::LockResult compactNoticeFile(const std::string& path, const std::string& dataDirectory,
+                                       std::FILE* err) {
     // The write lock keeps every writer out while the file is copied and replaced; nothing is
     // journalled, since the rename replaces the file whole or not at all.
     platform::Transaction transaction;
-    if (transaction.begin() != platform::LockResult::granted) {
-        std::fputs("The data files cannot be locked.\n", err);
-        return;
-    }
+    const platform::LockResult begun = transaction.begin();
+    if (begun != platform::LockResult::granted) return begun;
     platform::SharedFile file;
     switch (notices::lockNoticeFile(file, path, notices::NoticeAccess::readWrite)) {
         case notices::MutexResult::locked:
             break;
         case notices::MutexResult::cannotOpen:
-        case notices::MutexResult::abandoned:  // the tool has no abandon hook
-            return;  // removed since the notices were shown: nothing to compact
+            return platform::LockResult::granted;  // removed since the notices were shown
+        case notices::MutexResult::abandoned:
+            return platform::LockResult::abandoned;
         case notices::MutexResult::lockLost:
-            std::fputs("The data files cannot be locked.\n", err);
-            return;
+            return platform::LockResult::lost;
     }
     // A compaction killed while it copied left its copy; under the lock no other is at work.
     for (const std::string& stray : platform::tempFilesIn(dataDirectory)) {
@@ -114,7 +113,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     if (file.size() > static_cast<long>(UINT32_MAX)) {
         std::fputs("wg_alarm: the notice file is too large to compact; it is left as it was.\n",
                    err);
-        return;
+        return platform::LockResult::granted;
     }
     int fd = -1;
     std::string temp = platform::createTempFile(dataDirectory, fd);
@@ -131,7 +130,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
                      "wg_alarm: cannot create a temporary file in %s: %s; "
                      "the notice file is left as it was.\n",
                      dataDirectory.empty() ? "." : dataDirectory.c_str(), std::strerror(errno));
-        return;
+        return platform::LockResult::granted;
     }
     bool written = writeReplacement(file, replacement);
     int error = errno;
@@ -139,7 +138,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
     if (written && platform::renameFile(temp, path)) {
         platform::syncDirectoryOf(path);
         transaction.commit();
-        return;  // the mutex ends with file
+        return platform::LockResult::granted;  // the mutex ends with file
     }
     if (written) error = errno;
     platform::deleteFile(temp);
@@ -147,6 +146,7 @@ void compactNoticeFile(const std::string& path, const std::string& dataDirectory
                  "wg_alarm: cannot write the compacted notice file %s: %s; "
                  "the notice file is left as it was.\n",
                  temp.c_str(), std::strerror(error));
+    return platform::LockResult::granted;
 }
 
 }  // namespace alarm_tool

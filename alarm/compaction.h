@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/shared_file.h"
+
 namespace alarm_tool {
 
 // Records per read of a whole notice file: a block (76 KiB) stays in the processor's cache
@@ -14,7 +16,9 @@ constexpr size_t noticeBlockRecords = 4096;
 // Under the notice mutex, removes the copies an interrupted compaction left (named as
 // platform::createTempFile names), copies every record worth keeping to a new file in the data
 // directory, syncs it and renames it over the notice file; a trailing partial record stays at
-// the end as it is. On any failure the notice file stays as it was and err says why.
-void compactNoticeFile(const std::string& path, const std::string& dataDirectory, std::FILE* err);
+// the end as it is. On any failure the notice file stays as it was: lost or abandoned when the
+// write lock or the mutex was not had (the caller says so), else granted and err says why.
+platform::LockResult compactNoticeFile(const std::string& path, const std::string& dataDirectory,
+                                       std::FILE* err);
 
 }  // namespace alarm_tool

@@ -40,13 +40,9 @@ constexpr FileToRead kFiles[] = {
 // Undoes in snapshot the entries of the journal's bytes, last first, and names them.
 void undoUnfinished(const platform::FileBytes& journal, Snapshot& snapshot) {
     const std::vector<platform::JournalEntry> entries =
-        platform::decodeJournal(journal.data(), journal.size());
-    snapshot.unfinished.damage = platform::journalDamage(entries);
-    if (!snapshot.unfinished.damage.empty()) return;  // no station rolls it back
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        for (const FileToRead& file : kFiles) {
-            if (entry->file == file.name) platform::undoEntry(*entry, snapshot.*file.bytes);
-        }
+        platform::entriesToUndo(journal.data(), journal.size(), &snapshot.unfinished.damage);
+    for (const FileToRead& file : kFiles) {
+        platform::undoEntriesOf(entries, file.name, snapshot.*file.bytes);
     }
     UnfinishedChange& unfinished = snapshot.unfinished;
     unfinished.ranges = entries.size();

@@ -71,7 +71,10 @@
 // and does so too. Only entries that name one of the five data files, each a regular file or
 // missing (then passed over), are rolled back: a journal with any other entry is damaged, and a
 // station that meets it lets go of the lock and ends with "The change journal is damaged: ..."
-// (abortProgram) before it writes anything, leaving the journal for the administrator.
+// (abortProgram) before it writes anything, leaving the journal for the administrator. A reader
+// that may not write (wg_check, wg_report, wg_alarm for a player who may only read) cannot roll
+// it back: under the write lock taken shared it reads the files and the journal, and undoes the
+// entries in what it read (journal_format.h), so it never shows a change that will be undone.
 //
 // A scan reads the bet file's records and follows its links under the reading lock
 // (ReadingLock), so that it never follows a link that a live writer has half changed, and a link

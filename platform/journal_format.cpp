@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/console_text.h"
 
@@ -70,6 +71,14 @@ std::string journalDamage(const std::vector<JournalEntry>& entries) {
         }
     }
     return "";
+}
+
+std::vector<JournalEntry> entriesToUndo(const uint8_t* bytes, size_t size, std::string* damage) {
+    std::vector<JournalEntry> entries = decodeJournal(bytes, size);
+    std::string why = journalDamage(entries);
+    if (!why.empty()) entries.clear();
+    if (damage) *damage = std::move(why);
+    return entries;
 }
 
 std::vector<uint8_t> encodeJournalHeader(uint64_t salt) {

@@ -84,4 +84,19 @@ void undoEntry(const JournalEntry& entry, Bytes& bytes) {
     std::copy(entry.oldBytes.begin(), entry.oldBytes.end(), bytes.begin() + entry.offset);
 }
 
+// For a reader that cannot roll a dead writer's journal back (it may not write) and reads the
+// files as the rollback would leave them: the entries of the journal's bytes that the rollback
+// undoes, or none when journalDamage forbids it (then damage, when given, says why).
+std::vector<JournalEntry> entriesToUndo(const uint8_t* bytes, size_t size,
+                                        std::string* damage = nullptr);
+
+// Undoes in bytes, last first, the entries that name file: its bytes as the rollback leaves them.
+template <typename Bytes>
+void undoEntriesOf(const std::vector<JournalEntry>& entries, const std::string& file,
+                   Bytes& bytes) {
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        if (entry->file == file) undoEntry(*entry, bytes);
+    }
+}
+
 }  // namespace platform

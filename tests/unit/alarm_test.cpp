@@ -45,6 +45,16 @@ std::string contents(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The journal a station left when it died in a change that wrote entries.
+std::string deadStationsJournal(const std::vector<platform::JournalEntry>& entries) {
+    std::vector<uint8_t> bytes = platform::encodeJournalHeader(42);
+    for (const platform::JournalEntry& entry : entries) {
+        const std::vector<uint8_t> encoded = platform::encodeJournalEntry(entry, 42);
+        bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+    }
+    return {bytes.begin(), bytes.end()};
+}
+
 TEST(AlarmArguments, OptionsOnlyInTheFirstArgumentThenTheId) {
     struct Case {
         std::vector<std::string> args;
@@ -150,6 +160,32 @@ protected:
         return {readBack(out), readBack(err), inputRead};
     }
 
+    // A run for id by a player who may read the data directory but not write it: its files are
+    // made read-only, and since permissions do not stop root, the run goes on as nobody.
+    // nullopt when it cannot.
+    std::optional<Result> runReadOnly(int16_t id) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            EXPECT_EQ(::chmod(entry.path().c_str(), 0444), 0);
+        }
+        EXPECT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+            Options options;
+            options.id = id;
+            alarm_tool::Console console{out, err, stdin, tone};
+            const int status = alarm_tool::runAlarm(options, dir.path() + "/", console);
+            std::fflush(nullptr);
+            ::_exit(status == 0 ? 0 : 1);
+        }
+        const int status = waitForExit(pid);
+        if (status == 2) return std::nullopt;
+        EXPECT_EQ(status, 0);
+        return Result{readBack(out), readBack(err), 0};
+    }
+
     ScratchDir dir;
     std::string path = dir.file(notices::noticeFileName);
     platform::FixedClock clock{{.year = 1994, .month = 6, .day = 5, .hour = 9}};
@@ -191,28 +227,36 @@ TEST_F(AlarmRunTest, ATextReachesTheTerminalWithoutControlBytes) {
 TEST_F(AlarmRunTest, ANoticeFileThatCannotBeWrittenIsShownUnmarked) {
     const std::string file = notice(" 12.50", 5, 'W') + notice("  1.00", 6, 'W');
     writeFile(file);
-    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    // Permissions do not stop root: the run then goes on as nobody.
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-        Options options;
-        options.id = 5;
-        alarm_tool::Console console{out, err, stdin, tone};
-        alarm_tool::runAlarm(options, dir.path() + "/", console);
-        std::fflush(nullptr);
-        ::_exit(0);
-    }
-    const int status = waitForExit(pid);
-    if (status == 2) GTEST_SKIP() << "cannot run as another user";
-    ASSERT_EQ(status, 0);
-    EXPECT_EQ(readBack(out), "\nYou have won $         12.50!\n");
-    EXPECT_EQ(readBack(err),
+    const std::optional<Result> shown = runReadOnly(5);
+    if (!shown) GTEST_SKIP() << "cannot run as another user";
+    EXPECT_EQ(shown->out, "\nYou have won $         12.50!\n");
+    EXPECT_EQ(shown->err,
               "wg_alarm: the notices cannot be marked done: " + path + ": Permission denied\n");
     EXPECT_EQ(contents(path), file);
+}
+
+// A player who may not write cannot roll back the change a dead station left unfinished: the
+// notices are shown as the rollback would leave them, without the one the change appended and
+// with the one it marked done.
+TEST_F(AlarmRunTest, AReadOnlyRunShowsTheNoticesAsTheUnfinishedChangeIsUndone) {
+    const std::string before = notice(" 12.50", 5, 'W') + notice("  3.00", 5, 'W');
+    const std::string file = notice(" 12.50", 5, 'W') + notice("  3.00", 5, 'D') +
+                             notice(" 99.00", 5, 'W');
+    writeFile(file);
+    const uint64_t length = before.size();
+    const std::string journal = deadStationsJournal({
+        {notices::noticeFileName, notices::noticeDiskSize + notices::noticeKindOffset, 1, length,
+         {'W'}},
+        {notices::noticeFileName, length, notices::noticeDiskSize, length, {}},
+    });
+    std::ofstream(dir.file(platform::kJournalFileName), std::ios::binary) << journal;
+    const std::optional<Result> shown = runReadOnly(5);
+    if (!shown) GTEST_SKIP() << "cannot run as another user";
+    EXPECT_EQ(shown->out,
+              "\nYou have won $         12.50!\n"
+              "\nYou have won $          3.00!\n");
+    EXPECT_EQ(contents(path), file);
+    EXPECT_EQ(contents(dir.file(platform::kJournalFileName)), journal) << "left for a writer";
 }
 
 TEST_F(AlarmRunTest, ANoticeAnotherRunShowsMeanwhileIsNotShownAgain) {
@@ -426,18 +470,8 @@ protected:
         std::ofstream(dir.file(notices::noticeFileName), std::ios::binary)
             << notice(" 12.50", 5, 'W');
         std::ofstream(dir.file("wg_bets.dat"), std::ios::binary) << "changed";
-        platform::JournalEntry entry;
-        entry.file = "wg_bets.dat";
-        entry.offset = 0;
-        entry.length = 7;
-        entry.fileLength = 7;
-        entry.oldBytes = {'o', 'r', 'i', 'g', 'i', 'n', 'l'};
-        std::vector<uint8_t> journal = platform::encodeJournalHeader(42);
-        const std::vector<uint8_t> encoded = platform::encodeJournalEntry(entry, 42);
-        journal.insert(journal.end(), encoded.begin(), encoded.end());
         std::ofstream(dir.file(platform::kJournalFileName), std::ios::binary)
-            .write(reinterpret_cast<const char*>(journal.data()),
-                   static_cast<std::streamsize>(journal.size()));
+            << deadStationsJournal({{"wg_bets.dat", 0, 7, 7, {'o', 'r', 'i', 'g', 'i', 'n', 'l'}}});
     }
     ScratchDir dir;
 };
@@ -497,11 +531,8 @@ TEST(WgAlarmBinary, WithWagoraSyncTheCompactionSyncsTheDirectory) {
 // refuse it, while the entry puts back bytes at 2,000) ends the run with status 3 and its cause;
 // the journal stays, nothing is shown.
 TEST_F(AlarmRecoveryTest, ARollbackThatCannotBeWrittenFailsWithItsCause) {
-    platform::JournalEntry entry{"wg_bets.dat", 2000, 7, 2007, {'o', 'r', 'i', 'g', 'i', 'n', 'l'}};
-    std::vector<uint8_t> bytes = platform::encodeJournalHeader(42);
-    const std::vector<uint8_t> encoded = platform::encodeJournalEntry(entry, 42);
-    bytes.insert(bytes.end(), encoded.begin(), encoded.end());
-    const std::string journal(bytes.begin(), bytes.end());
+    const std::string journal = deadStationsJournal(
+        {{"wg_bets.dat", 2000, 7, 2007, {'o', 'r', 'i', 'g', 'i', 'n', 'l'}}});
     std::ofstream(dir.file(platform::kJournalFileName), std::ios::binary) << journal;
     std::vector<std::string> command{"bash", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$@\"",
                                      "bash"};
@@ -530,6 +561,41 @@ TEST(WgAlarmBinary, AStationStoppedInItsChangeIsWaitedForAsLongAsWaitSays) {
     EXPECT_NE(run.err.find("wg_alarm: another station has held the data for 1 s; giving up.\n"),
               std::string::npos)
         << run.err;
+}
+
+// A compaction that cannot have the data within --wait gives up with the run's timeout line and
+// status and leaves the file as it was: behind a reader stopped in its step (the write lock
+// held shared, which the run's own look at the journal passes) and behind the notice mutex.
+TEST(WgAlarmBinary, ACompactionGivesUpAfterWaitWithItsStatus) {
+    ScratchDir dir;
+    const std::string path = dir.file(notices::noticeFileName);
+    const std::string file = notice(" 12.50", 5, 'D') + notice("  1.00", 5, 'W');
+    struct Case {
+        const char* held;
+        std::string path;
+        uint32_t offset;
+        uint32_t length;
+        platform::LockMode mode;
+    };
+    const Case cases[] = {
+        {"the write lock, shared", dir.file(platform::kJournalFileName), 0, 1,
+         platform::LockMode::shared},
+        {"the notice mutex", path, notices::noticeMutexOffset, notices::noticeMutexLength,
+         platform::LockMode::exclusive},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary) << file;
+        platform::SharedFile holder;
+        ASSERT_TRUE(holder.open(c.path, true)) << c.held;
+        ASSERT_EQ(holder.tryLock(c.offset, c.length, c.mode), platform::LockResult::granted);
+        const ProcessRun run = runWgAlarm({"--wait", "1", "-s", "0"}, dir.path());
+        EXPECT_EQ(run.status, alarm_tool::kStatusTimedOut) << c.held;
+        EXPECT_NE(run.err.find("wg_alarm: another station has held the data for 1 s; giving up.\n"),
+                  std::string::npos)
+            << c.held << ": " << run.err;
+        EXPECT_EQ(run.err.find("cannot be locked"), std::string::npos) << c.held;
+        EXPECT_EQ(contents(path), file) << c.held;
+    }
 }
 
 // N notices of player 5, each with an amount of its own, and the line each prints.
