@@ -109,7 +109,7 @@ int countedRun(int category) {
     std::filesystem::copy(bench::benchDataDirectory(), dir.path(),
                           std::filesystem::copy_options::recursive);
     bench::useDataDirectory(dir.path());
-    const Run run = runStations(kStations, bench::kFirstPunter, category);
+    const bench::Run run = bench::runStations(kStations, bench::kFirstPunter, category);
     std::printf("%ld\n", run.bookings);
     return run.ok ? 0 : 1;
 }
@@ -158,7 +158,7 @@ double callsPerBooking(const Counted& counted) {
 Counted peer(const char* mode, int bets, bool countCalls) {
     ScratchDir dir;
     return runCounted({SQLITE_BOOKINGS, dir.path(), mode, std::to_string(bets),
-                       std::to_string(kSeconds)},
+                       std::to_string(bench::kRunSeconds)},
                       countCalls);
 }
 

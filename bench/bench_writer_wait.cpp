@@ -31,6 +31,7 @@
 #include "bench/bench_table.h"
 #include "bench/booking.h"
 #include "bench/child_time.h"
+#include "bench/monotonic.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 #include "notices/notice_record.h"
@@ -48,12 +49,6 @@ constexpr int kNotices = 5000;
 constexpr int kBookings = 2000;
 constexpr double kBookingRatioBudget = 2.0;
 constexpr int16_t kViewerId = 3;
-
-double now() {
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Every category chain walked as the browser's read-ahead walks it, again and again.
 [[noreturn]] void scanForever() {
@@ -116,11 +111,12 @@ struct Waits {
 Waits probeWriter() {
     ::usleep(300000);
     std::vector<double> waits;
-    for (const double end = now() + kProbeSeconds; now() < end;) {
-        const double start = now();
+    for (const double end = bench::monotonicSeconds() + kProbeSeconds;
+         bench::monotonicSeconds() < end;) {
+        const double start = bench::monotonicSeconds();
         platform::Transaction transaction;
         if (transaction.begin() != platform::LockResult::granted) return {};
-        waits.push_back(now() - start);
+        waits.push_back(bench::monotonicSeconds() - start);
         transaction.commit();
         ::usleep(5000);
     }
@@ -151,7 +147,7 @@ bool waitRow(const std::string& measure, const Waits& waits) {
 // fails.
 double timeBookings() {
     int booked = 0;
-    const double start = now();
+    const double start = bench::monotonicSeconds();
     while (booked < kBookings) {
         int16_t bet = readBetHeader().categoryHead[bench::kBrowseCategory];
         while (bet != 0 && booked < kBookings) {
@@ -161,7 +157,7 @@ double timeBookings() {
             bet = next;
         }
     }
-    return now() - start;
+    return bench::monotonicSeconds() - start;
 }
 
 // Waits until the pipe holds most of what it can: its writer is stopped.

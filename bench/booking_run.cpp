@@ -8,20 +8,13 @@
 #include "accounts/names_file.h"
 #include "bench/bench_data.h"
 #include "bench/booking.h"
+#include "bench/monotonic.h"
 #include "bets/bet_file.h"
 #include "bets/bet_store.h"
 
 namespace bench {
 
 namespace {
-
-constexpr double kSeconds = 5.0;
-
-double now() {
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // One station: books on the category's chain from its head, again and again, until the time is
 // up or the bet file has no record left for a continuation record (a fast run fills the bench
@@ -31,9 +24,9 @@ long station(int16_t player, int category) {
     CurrentPlayer.id = player;
     long booked = 0;
     bool full = false;
-    for (const double end = now() + kSeconds; now() < end && !full;) {
+    for (const double end = monotonicSeconds() + kRunSeconds; monotonicSeconds() < end && !full;) {
         int16_t bet = readBetHeader().categoryHead[category];
-        while (bet != 0 && now() < end && !full) {
+        while (bet != 0 && monotonicSeconds() < end && !full) {
             int16_t next = 0;
             const Booking booking = bookWagerAsStation(bet, 1, next);
             booked += booking == Booking::booked;
@@ -68,7 +61,7 @@ Run runStations(int count, int16_t first, int category,
     }
     ::close(go[0]);
     ::close(counts[1]);
-    const double start = now();
+    const double start = monotonicSeconds();
     ::close(go[1]);  // all start at once
     Run run;
     for (pid_t pid : children) {
@@ -76,7 +69,7 @@ Run runStations(int count, int16_t first, int category,
         ::waitpid(pid, &status, 0);
         run.ok = run.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    run.seconds = now() - start;
+    run.seconds = monotonicSeconds() - start;
     long booked;
     while (::read(counts[0], &booked, sizeof booked) == sizeof booked) run.bookings += booked;
     ::close(counts[0]);

@@ -9,6 +9,9 @@
 
 namespace bench {
 
+// How long the stations book.
+constexpr double kRunSeconds = 5.0;
+
 struct Run {
     long bookings = 0;
     double seconds = 0;

@@ -18,15 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/monotonic.h"
+
 namespace {
 
 constexpr int kStations = 8;
-
-double now() {
-    timespec t;
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 bool run(sqlite3* db, const char* sql) {
     char* error = nullptr;
@@ -111,8 +107,9 @@ long station(const std::string& path, const std::string& mode, int player, int b
     Statements s;
     if (!db || !prepare(db, s)) return -1;
     long booked = 0;
-    for (const double end = now() + seconds; now() < end;) {
-        for (int bet = 1; bet <= bets && now() < end; ++bet) {
+    for (const double end = bench::monotonicSeconds() + seconds;
+         bench::monotonicSeconds() < end;) {
+        for (int bet = 1; bet <= bets && bench::monotonicSeconds() < end; ++bet) {
             if (step(s.begin) != SQLITE_DONE) return -1;
             sqlite3_reset(s.funds);
             sqlite3_bind_int(s.funds, 1, player);
@@ -148,7 +145,7 @@ int main(int argc, char** argv) {
     if (bets < 1 || seconds <= 0 || !createTables(path, mode, bets)) return 1;
     int counts[2];
     if (::pipe(counts) != 0) return 1;
-    const double start = now();
+    const double start = bench::monotonicSeconds();
     std::vector<pid_t> children;
     for (int i = 0; i < kStations; ++i) {
         const pid_t pid = ::fork();
@@ -166,7 +163,7 @@ int main(int argc, char** argv) {
         ::waitpid(pid, &status, 0);
         ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    const double elapsed = now() - start;
+    const double elapsed = bench::monotonicSeconds() - start;
     long total = 0;
     long booked;
     while (::read(counts[0], &booked, sizeof booked) == sizeof booked) total += booked;
